@@ -1,0 +1,4 @@
+// Emoji shortcode rule: placeholder until the extension rules land.
+export function emojiExtension() {
+  return { extensions: [] };
+}
