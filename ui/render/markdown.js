@@ -1,0 +1,81 @@
+import { Marked } from 'marked';
+import { escapeHtml } from '../core/escape-html.js';
+import { highlightCode } from './highlight.js';
+import { HeadingSlugger } from './heading-slugger.js';
+import { headingIdText } from './heading-text.js';
+import { footnoteExtension } from './footnotes.js';
+import { alertExtension } from './alerts.js';
+import { emojiExtension } from './emoji.js';
+import { definitionListExtension } from './definition-list.js';
+
+const CODE_CLASS_PREFIX = 'hljs language-';
+
+/** The first run of non-blank characters of a fence's info string; '' for none. */
+function languageWord(info) {
+  return (info ?? '').trim().match(/^\S*/)[0];
+}
+
+// Highlighting happens in the token walk; the renderer only wraps the result.
+function codeBlockRule() {
+  return {
+    walkTokens(token) {
+      if (token.type !== 'code') return;
+      const html = highlightCode(token.text, languageWord(token.lang));
+      if (html !== token.text) {
+        token.text = html;
+        token.escaped = true;
+      }
+    },
+    renderer: {
+      code({ text, lang, escaped }) {
+        const word = languageWord(lang);
+        const classAttribute = word ? ` class="${CODE_CLASS_PREFIX}${escapeHtml(word)}"` : '';
+        const body = (escaped ? text : escapeCodeText(text)).replace(/\n$/, '');
+        return `<pre><code${classAttribute}>${body}\n</code></pre>`;
+      },
+    },
+  };
+}
+
+// What the converter's own code renderer does to text that is not yet HTML.
+function escapeCodeText(text) {
+  return escapeHtml(text).replaceAll("'", '&#39;');
+}
+
+function headingRule(slugger) {
+  return {
+    hooks: {
+      preprocess(markdown) {
+        slugger.reset();
+        return markdown.replace(/\r\n?/g, '\n');
+      },
+    },
+    renderer: {
+      heading({ tokens, depth }) {
+        const id = slugger.slug(headingIdText(this.parser, tokens));
+        return `<h${depth} id="${id}">${this.parser.parseInline(tokens)}</h${depth}>\n`;
+      },
+    },
+  };
+}
+
+const slugger = new HeadingSlugger();
+
+// The order matters: block and inline rules installed later are tried first,
+// and token-walk steps installed later run first.
+export const markdownConverter = new Marked(codeBlockRule());
+markdownConverter.use(headingRule(slugger));
+// Footnotes (definitions, references, section, placement walk).
+markdownConverter.use(footnoteExtension());
+// Alerts (quotation walk and box renderer).
+markdownConverter.use(alertExtension());
+markdownConverter.setOptions({ gfm: true, breaks: true, pedantic: false, async: false, silent: false });
+// Emoji shortcodes (inline) and definition lists (block), in one step.
+markdownConverter.use({
+  extensions: [...emojiExtension().extensions, ...definitionListExtension().extensions],
+});
+
+/** Converts a whole Markdown document to an HTML fragment; throws the converter's error. */
+export function renderMarkdown(markdown) {
+  return markdownConverter.parse(markdown);
+}
