@@ -1,19 +1,8 @@
 // The text a heading id is made from: the heading's inline content as plain
 // text, with character references resolved and tags removed.
+import { escapeAll, escapeText } from './converter-escape.js';
 
-const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
-const ESCAPED_CHARS = /[&<>"']/g;
-// "&" that does not already open a character reference, as the converter escapes text.
-const TEXT_ESCAPED_CHARS = /[<>"']|&(?!#\d{1,7};|#[xX][\da-fA-F]{1,6};|\w+;)/g;
 const CHARACTER_REFERENCE = /&(?:#(\d+);|#[xX]([\da-fA-F]+);|([a-zA-Z][a-zA-Z\d]*);?)/g;
-
-function escapeAll(text) {
-  return text.replace(ESCAPED_CHARS, (ch) => ESCAPES[ch]);
-}
-
-function escapeText(text) {
-  return text.replace(TEXT_ESCAPED_CHARS, (ch) => ESCAPES[ch]);
-}
 
 // Renderer for the converter's inline parser. Text keeps the escaped form the
 // HTML renderer gives it; tokens of other rules are not listed here and so get

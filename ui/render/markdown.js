@@ -1,5 +1,5 @@
 import { Marked } from 'marked';
-import { escapeHtml } from '../core/escape-html.js';
+import { escapeAll, escapeText } from './converter-escape.js';
 import { highlightCode } from './highlight.js';
 import { HeadingSlugger } from './heading-slugger.js';
 import { headingIdText } from './heading-text.js';
@@ -29,17 +29,12 @@ function codeBlockRule() {
     renderer: {
       code({ text, lang, escaped }) {
         const word = languageWord(lang);
-        const classAttribute = word ? ` class="${CODE_CLASS_PREFIX}${escapeHtml(word)}"` : '';
-        const body = (escaped ? text : escapeCodeText(text)).replace(/\n$/, '');
+        const classAttribute = word ? ` class="${CODE_CLASS_PREFIX}${escapeText(word)}"` : '';
+        const body = (escaped ? text : escapeAll(text)).replace(/\n$/, '');
         return `<pre><code${classAttribute}>${body}\n</code></pre>`;
       },
     },
   };
-}
-
-// What the converter's own code renderer does to text that is not yet HTML.
-function escapeCodeText(text) {
-  return escapeHtml(text).replaceAll("'", '&#39;');
 }
 
 function headingRule(slugger) {
