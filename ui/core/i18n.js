@@ -48,15 +48,20 @@ function fillPlaceholders(text, params) {
 }
 
 /**
- * The active locale's text for a dotted key, falling back to Spanish and then to
- * the key itself; with `params`, every {name} is replaced by its parameter.
+ * The text for a dotted key from `tables[locale]`, falling back to the Spanish table
+ * and then to the key itself; with `params`, every {name} is replaced by its parameter.
  */
-export function translate(key, params) {
+export function translateWith(tables, locale, key, params) {
   const path = String(key);
-  let text = lookUp(STRING_TABLES[activeLocale], path);
-  if (text === undefined) text = lookUp(STRING_TABLES[FALLBACK_LOCALE], path);
+  let text = lookUp(tables[locale], path);
+  if (text === undefined) text = lookUp(tables[FALLBACK_LOCALE], path);
   if (typeof text !== 'string') return key;
   return params == null ? text : fillPlaceholders(text, params);
+}
+
+/** The active locale's text for a dotted key (see translateWith). */
+export function translate(key, params) {
+  return translateWith(STRING_TABLES, activeLocale, key, params);
 }
 
 export function getLocale() {
