@@ -8,8 +8,7 @@
 // downloads a browser.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -50,16 +49,15 @@ export async function serveUi(root = UI_DIR) {
 
 export async function launchChromium() {
   if (!CHROMIUM) throw new Error('Chromium not found: install the Debian package "chromium"');
-  const profile = mkdtempSync(join(tmpdir(), 'scrivlet-chromium-'));
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      `--user-data-dir=${profile}`,
     ],
   });
-  return { browser, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
+  // launch() gives every browser a fresh temporary profile of its own and deletes it on close.
+  return { browser, close: () => browser.close() };
 }
 
 /**
