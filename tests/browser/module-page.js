@@ -21,12 +21,13 @@ export async function openModulePage(body, { fakeClock = false } = {}) {
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
     if (path === '/') {
-      await route.fulfill({ contentType: 'text/html', body: `<!doctype html><html lang="es"><body>${body}</body></html>` });
+      const html = `<!doctype html><html lang="es"><meta charset="utf-8"><body>${body}</body></html>`;
+      await route.fulfill({ contentType: 'text/html; charset=utf-8', body: html });
       return;
     }
     const file = normalize(join(UI_DIR, path));
     if (!file.startsWith(UI_DIR) || !file.endsWith('.js')) return route.fulfill({ status: 404 });
-    await route.fulfill({ contentType: 'text/javascript', body: await readFile(file, 'utf8') });
+    await route.fulfill({ contentType: 'text/javascript; charset=utf-8', body: await readFile(file, 'utf8') });
   });
   const page = await context.newPage();
   const errors = [];
