@@ -1,10 +1,10 @@
-import { initPreview } from './render/preview.js';
-import { initToc } from './render/toc.js';
+// Composition root. Importing the store and the string tables sets them up;
+// the listeners are then registered in their fixed order and the interface
+// starts once the page is parsed. (The converter loads with the preview.)
+import { registerShellListeners, startWhenParsed } from './core/start.js';
+import { registerLeaveGuard } from './core/leave-guard.js';
 
-function start() {
-  initPreview();
-  initToc();
-}
-
-if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-else start();
+registerShellListeners();
+// editor preferences: gutter, wrapping, font size and the font-size keys
+registerLeaveGuard();
+startWhenParsed();

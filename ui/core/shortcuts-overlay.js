@@ -1,0 +1,145 @@
+// The keyboard-shortcuts overlay: a modal panel listing the shortcuts by group.
+import { translate } from './i18n.js';
+import { escapeHtml } from './escape-html.js';
+
+/** Groups in display order: title key, then rows of [key names, label key]. Key names are never translated. */
+export const shortcutGroups = Object.freeze([
+  {
+    title: 'shortcuts.categories.file',
+    rows: [
+      [['Ctrl', 'N'], 'shortcuts.actions.new'],
+      [['Ctrl', 'O'], 'shortcuts.actions.open'],
+      [['Ctrl', 'S'], 'shortcuts.actions.save'],
+      [['Ctrl', 'Shift', 'S'], 'shortcuts.actions.saveAs'],
+    ],
+  },
+  {
+    title: 'shortcuts.categories.format',
+    rows: [
+      [['Ctrl', 'B'], 'shortcuts.actions.bold'],
+      [['Ctrl', 'I'], 'shortcuts.actions.italic'],
+      [['Ctrl', 'K'], 'shortcuts.actions.link'],
+      [['Ctrl', 'E'], 'shortcuts.actions.code'],
+    ],
+  },
+  {
+    title: 'shortcuts.categories.view',
+    rows: [
+      [['Ctrl', 'F'], 'shortcuts.actions.search'],
+      [['Ctrl', '/'], 'shortcuts.actions.help'],
+      [['Ctrl', '+'], 'shortcuts.actions.fontIncrease'],
+      [['Ctrl', '-'], 'shortcuts.actions.fontDecrease'],
+    ],
+  },
+  {
+    title: 'shortcuts.categories.editor',
+    rows: [
+      [['Tab'], 'shortcuts.actions.indent'],
+      [['Enter'], 'shortcuts.actions.autoList'],
+    ],
+  },
+]);
+
+const OVERLAY_ID = 'shortcuts-overlay';
+
+let onOverlayKeyDown = null;
+let focusBeforeOpen = null;
+
+function keysMarkup(keys) {
+  return keys.map((key) => `<kbd class="kbd">${escapeHtml(key)}</kbd>`).join('<span class="kbd-plus">+</span>');
+}
+
+function groupMarkup({ title, rows }) {
+  const rowsMarkup = rows
+    .map(
+      ([keys, label]) =>
+        `<div class="shortcut-row"><div class="shortcut-keys">${keysMarkup(keys)}</div>` +
+        `<div class="shortcut-label">${escapeHtml(translate(label))}</div></div>`,
+    )
+    .join('');
+  return (
+    `<div class="shortcuts-category"><h3 class="shortcuts-category-title">${escapeHtml(translate(title))}</h3>` +
+    `<div class="shortcuts-list">${rowsMarkup}</div></div>`
+  );
+}
+
+function panelMarkup() {
+  return (
+    '<div class="shortcuts-panel" role="dialog" aria-modal="true" aria-labelledby="shortcuts-title">' +
+    '<div class="shortcuts-header">' +
+    `<h2 id="shortcuts-title" class="shortcuts-title">${escapeHtml(translate('shortcuts.title'))}</h2>` +
+    `<button type="button" id="shortcuts-close" class="shortcuts-close" aria-label="${escapeHtml(translate('shortcuts.close'))}">×</button>` +
+    '</div>' +
+    `<div class="shortcuts-categories">${shortcutGroups.map(groupMarkup).join('')}</div>` +
+    '</div>'
+  );
+}
+
+/** Fills the overlay in the active language and hooks up its close button. */
+function fillOverlay(overlay) {
+  overlay.innerHTML = panelMarkup();
+  const close = overlay.querySelector('#shortcuts-close');
+  close.addEventListener('click', closeShortcutsOverlay);
+  return close;
+}
+
+export function closeShortcutsOverlay() {
+  document.getElementById(OVERLAY_ID)?.remove();
+  if (onOverlayKeyDown) document.removeEventListener('keydown', onOverlayKeyDown);
+  onOverlayKeyDown = null;
+  if (focusBeforeOpen?.isConnected) focusBeforeOpen.focus();
+  focusBeforeOpen = null;
+}
+
+export function toggleShortcutsOverlay() {
+  if (document.getElementById(OVERLAY_ID)) {
+    closeShortcutsOverlay();
+    return;
+  }
+  const overlay = document.createElement('div');
+  overlay.id = OVERLAY_ID;
+  overlay.className = OVERLAY_ID;
+  (document.getElementById('app') ?? document.body).appendChild(overlay);
+  const close = fillOverlay(overlay);
+  overlay.addEventListener('click', (event) => {
+    if (event.target === overlay) closeShortcutsOverlay();
+  });
+  onOverlayKeyDown = (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      closeShortcutsOverlay();
+    } else if (event.key === 'Tab') {
+      // The close button is the dialog's only control: keep the focus inside.
+      event.preventDefault();
+      overlay.querySelector('#shortcuts-close')?.focus();
+    }
+  };
+  document.addEventListener('keydown', onOverlayKeyDown);
+  focusBeforeOpen = document.activeElement;
+  close.focus();
+}
+
+function isShortcutsKey(event) {
+  return (event.ctrlKey || event.metaKey) && (event.key === '/' || event.key === '?');
+}
+
+/** The overlay's triggers: the help button, Ctrl+/ (or Ctrl+?) and redrawing on a language switch. */
+export function wireShortcutsOverlay() {
+  document.addEventListener('click', (event) => {
+    if (!event.target.closest?.('[data-action="shortcuts"]')) return;
+    event.preventDefault();
+    toggleShortcutsOverlay();
+  });
+  document.addEventListener('keydown', (event) => {
+    if (!isShortcutsKey(event)) return;
+    event.preventDefault();
+    toggleShortcutsOverlay();
+  });
+  window.addEventListener('i18n-updated', () => {
+    const overlay = document.getElementById(OVERLAY_ID);
+    if (!overlay) return;
+    const hadFocus = overlay.contains(document.activeElement);
+    const close = fillOverlay(overlay);
+    if (hadFocus) close.focus();
+  });
+}

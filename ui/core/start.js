@@ -1,0 +1,73 @@
+// Interface start-up: the shell's store listeners, registered when the script
+// is evaluated, and the routine that applies the state and wires every module
+// in a fixed order once the page is parsed.
+import { getState, subscribe } from './store.js';
+import { applyTranslations, getLocale, setLocale } from './i18n.js';
+import { applyEditorToggles, applyTheme, applyTocVisibility, applyViewMode, showLocaleCode } from './page-state.js';
+import { refreshStatusBar, refreshTitle } from './statusbar.js';
+import { wireToolbar } from './toolbar.js';
+import { wireDivider } from './divider.js';
+import { wireShortcutsOverlay } from './shortcuts-overlay.js';
+import { initPreview } from '../render/preview.js';
+import { initToc } from '../render/toc.js';
+
+/** The shell's listeners, in the order that fixes their call order. */
+export function registerShellListeners() {
+  subscribe('theme', applyTheme);
+  subscribe('viewMode', applyViewMode);
+  subscribe('showToc', applyTocVisibility);
+  subscribe('fileName', refreshTitle);
+  subscribe('isDirty', refreshTitle);
+  subscribe('wordCount', refreshStatusBar);
+  subscribe('charCount', refreshStatusBar);
+  subscribe('lineCount', refreshStatusBar);
+  subscribe('readingTime', refreshStatusBar);
+  subscribe(['cursorLine', 'cursorCol'], refreshStatusBar);
+  window.addEventListener('i18n-updated', () => {
+    refreshStatusBar();
+    showLocaleCode(getLocale());
+  });
+  subscribe('locale', (locale) => {
+    if (getLocale() !== locale) setLocale(locale);
+    showLocaleCode(locale);
+  });
+}
+
+/** Runs once per page load. */
+export function startInterface() {
+  const state = getState();
+  applyTheme(state.theme);
+  applyViewMode(state.viewMode);
+  applyTocVisibility(state.showToc);
+  // font size
+  applyEditorToggles(state);
+
+  const editor = document.getElementById('editor');
+  wireToolbar(editor);
+  // editor handlers: input, key-down, click and key-up
+  initPreview();
+  initToc();
+  wireDivider();
+  // line-number gutter
+  // find panel
+  // export menu
+  // dropping files
+  wireShortcutsOverlay();
+  // tabs and the first untitled tab
+  // page file chooser and the host's "file-open"
+  // recent-files menu
+  applyTranslations();
+
+  showLocaleCode(getLocale());
+  refreshStatusBar();
+  refreshTitle();
+}
+
+/** Starts the interface once the document is parsed: now, or when it has loaded. */
+export function startWhenParsed() {
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', startInterface, { once: true });
+  } else {
+    startInterface();
+  }
+}
