@@ -1,0 +1,173 @@
+// The live preview and contents list on the built page in headless Chromium.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openApp } from './harness.js';
+
+let app;
+let page;
+before(async () => {
+  app = await openApp();
+  page = app.page;
+});
+after(async () => app?.close());
+
+/** Loads text into the editor the way a tab load does, then waits for the render it triggers. */
+async function load(text) {
+  await page.evaluate((value) => {
+    window.__updates = 0;
+    window.addEventListener('preview-updated', () => window.__updates++, { once: true });
+    const editor = document.getElementById('editor');
+    editor.value = value;
+    editor.dispatchEvent(new Event('input'));
+  }, text);
+  await page.waitForFunction(() => window.__updates > 0);
+}
+
+describe('rendering', () => {
+  test('typing renders 150 ms after the last keystroke and not before', async () => {
+    await load('');
+    await page.evaluate(() => {
+      window.__log = [];
+      const preview = document.getElementById('preview');
+      new MutationObserver(() => window.__log.push(['render', performance.now()])).observe(preview, {
+        childList: true,
+        subtree: true,
+        characterData: true,
+      });
+      document.getElementById('editor').addEventListener('input', () => window.__log.push(['input', performance.now()]));
+    });
+    await page.focus('#editor');
+    await page.keyboard.type('# Title here', { delay: 40 });
+    await page.waitForFunction(() => document.querySelector('#preview h1')?.textContent === 'Title here');
+    const log = await page.evaluate(() => window.__log);
+    const lastInput = Math.max(...log.filter(([kind]) => kind === 'input').map(([, t]) => t));
+    const firstRender = Math.min(...log.filter(([kind]) => kind === 'render').map(([, t]) => t));
+    assert.equal(log.filter(([kind]) => kind === 'input').length, '# Title here'.length);
+    assert.ok(firstRender - lastInput >= 150, `rendered ${firstRender - lastInput} ms after the last keystroke`);
+    assert.equal(await page.$eval('#preview h1', (h) => h.id), 'title-here');
+  });
+
+  test('tables are wrapped for sideways scrolling', async () => {
+    await load('| a | b |\n|---|:-:|\n| 1 | 2 |');
+    const html = await page.$eval('#preview', (p) => p.innerHTML);
+    assert.match(html, /^<div class="table-wrapper"><table>/);
+    assert.match(html, /<\/table><\/div>\s*$/);
+  });
+
+  test('highlighted code and hard line breaks', async () => {
+    await load('one\ntwo\n\n```js\nconst x = 1;\n```');
+    assert.equal(await page.$eval('#preview p', (p) => p.innerHTML), 'one<br>two');
+    assert.equal(await page.$eval('#preview pre code', (c) => c.className), 'hljs language-js');
+    assert.ok(await page.$('#preview pre code .hljs-keyword'));
+  });
+
+  test('a conversion that cannot finish shows the error paragraph and the page stays responsive', async () => {
+    await load('ok');
+    const start = Date.now();
+    // Deeply nested strong emphasis makes the converter work for tens of seconds.
+    await page.evaluate(() => {
+      const editor = document.getElementById('editor');
+      editor.value = '**'.repeat(20000) + 'x' + '**'.repeat(20000);
+      editor.dispatchEvent(new Event('input'));
+      window.__ticks = 0;
+      window.__ticker = setInterval(() => window.__ticks++, 50);
+    });
+    await page.waitForFunction(() => document.querySelector('#preview p')?.textContent.startsWith('Error al renderizar: '), null, { timeout: 20000 });
+    const { ticks, color } = await page.evaluate(() => {
+      clearInterval(window.__ticker);
+      const p = document.querySelector('#preview p');
+      return { ticks: window.__ticks, color: p.getAttribute('style') };
+    });
+    const elapsed = Date.now() - start;
+    assert.equal(color, 'color: var(--danger)');
+    assert.ok(ticks >= elapsed / 50 / 3, `page timers ran ${ticks} times in ${elapsed} ms`);
+    assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Sin encabezados');
+    await load('# Back');
+    assert.equal(await page.$eval('#preview h1', (h) => h.textContent), 'Back');
+  });
+});
+
+describe('contents list', () => {
+  test('lists h1 to h4 at any depth, escapes labels, skips h5 and h6', async () => {
+    await load('# One\n## A <b>&amp; B\n> ### Quoted\n- #### In list\n##### Five\n###### Six\n<h2>Raw</h2>');
+    const items = await page.$$eval('#toc-content .toc-item', (buttons) =>
+      buttons.map((b) => [b.dataset.level, b.dataset.target, b.textContent]),
+    );
+    assert.deepEqual(items, [
+      ['1', 'one', 'One'],
+      ['2', 'a--b', 'A & B'],
+      ['3', 'quoted', 'Quoted'],
+      ['4', 'in-list', 'In list'],
+      ['2', '', 'Raw'],
+    ]);
+  });
+
+  test('a document without h1 to h4 shows the empty text', async () => {
+    await load('##### five\n\ntext');
+    assert.equal(await page.$eval('#toc-content', (t) => t.innerHTML), '<div class="toc-empty">Sin encabezados</div>');
+  });
+
+  test('clicking an entry scrolls the preview to its own heading; an entry without id does nothing', async () => {
+    const filler = Array.from({ length: 80 }, (_, i) => `line ${i}`).join('\n\n');
+    await load(`# Same\n\n${filler}\n\n# Same\n\n${filler}\n\n<h2>No id</h2>\n\n${filler}`);
+    await page.evaluate(() => document.getElementById('toc-sidebar').classList.remove('hidden'));
+    // Distance of the heading from the preview's top edge after clicking the entry.
+    const clickEntry = async (index, headingSelector) => {
+      await page.evaluate(() => { document.getElementById('preview').scrollTop = 0; });
+      await page.click(`#toc-content .toc-item:nth-child(${index})`);
+      await page.waitForTimeout(1000);
+      return page.evaluate((sel) => {
+        const preview = document.getElementById('preview');
+        const heading = preview.querySelector(sel);
+        return { offset: heading.getBoundingClientRect().top - preview.getBoundingClientRect().top, scrollTop: preview.scrollTop };
+      }, headingSelector);
+    };
+    const second = await clickEntry(2, '#same-1');
+    assert.ok(second.scrollTop > 500 && Math.abs(second.offset) < 2, JSON.stringify(second));
+    const first = await clickEntry(1, '#same');
+    assert.ok(first.scrollTop < 30, JSON.stringify(first));
+    const none = await clickEntry(3, 'h2');
+    assert.equal(none.scrollTop, 0);
+    await page.evaluate(() => document.getElementById('toc-sidebar').classList.add('hidden'));
+  });
+});
+
+describe('scroll sync', () => {
+  test('the preview follows the editor proportionally', async () => {
+    await load(Array.from({ length: 400 }, (_, i) => `Paragraph ${i}`).join('\n\n'));
+    const ratioAfter = async (fraction) => {
+      await page.evaluate((f) => {
+        const editor = document.getElementById('editor');
+        editor.scrollTop = f * (editor.scrollHeight - editor.clientHeight);
+      }, fraction);
+      await page.waitForTimeout(100);
+      return page.evaluate(() => {
+        const p = document.getElementById('preview');
+        return p.scrollTop / (p.scrollHeight - p.clientHeight);
+      });
+    };
+    assert.ok(Math.abs((await ratioAfter(0.5)) - 0.5) < 0.02);
+    assert.ok(Math.abs((await ratioAfter(1)) - 1) < 0.02);
+  });
+});
+
+describe('documents cannot run code', () => {
+  test('scripts, event handlers, javascript: links and srcdoc scripts do not run; the markup renders', async () => {
+    await page.evaluate(() => { window.__pwned = 0; });
+    await load(
+      [
+        '<img src="x" onerror="window.__pwned++">',
+        '<script>window.__pwned++</script>',
+        '[click](javascript:window.__pwned++)',
+        '<a id="raw" href="javascript:window.__pwned++">raw</a>',
+        '<iframe srcdoc="<script>parent.__pwned++</script>"></iframe>',
+        '<svg><image href="x" onerror="window.__pwned++"/></svg>',
+      ].join('\n\n'),
+    );
+    await page.click('#preview a[href^="javascript"]').catch(() => {});
+    await page.click('#raw').catch(() => {});
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => window.__pwned), 0);
+    assert.ok(await page.$('#preview img[src="x"]'), 'the raw HTML is still rendered');
+  });
+});
