@@ -1,0 +1,103 @@
+#include "host.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation.h"
+#include "embedded_assets.h"
+#include "main_window.h"
+#include "scrivlet/core/app_info.h"
+#include "scrivlet/core/command_line.h"
+#include "startup_trace.h"
+#include "web_context.h"
+
+namespace scrivlet::gtk {
+namespace {
+
+constexpr int kFatalStatus = 101;
+
+struct HostState {
+    HostOptions options;
+    AssetTable assets;
+    int exitStatus = 0;
+    // Owned; the window goes before the context it uses.
+    GObjectPtr<WebKitWebContext> context;
+    std::unique_ptr<MainWindow> mainWindow;
+};
+
+Result<void> setupApp(HostState& host) {
+    auto context = createWebContext(host.assets);
+    if (!context) {
+        return context.error();
+    }
+    host.context = std::move(context).value();
+    auto window = MainWindow::create(host.context.get(), kMainWindow, host.options.automation);
+    if (!window) {
+        return window.error();
+    }
+    host.mainWindow = std::move(window).value();
+    if (host.options.automation) {
+        allowAutomation(host.context.get(), host.mainWindow->webView());
+    }
+    // The command-line file hand-off starts here.
+    return {};
+}
+
+gboolean onLoopReady(gpointer state) {
+    auto& host = *static_cast<HostState*>(state);
+    traceStartup("loop-ready");
+    Result<void> setup = setupApp(host);
+    if (!setup) {
+        std::fprintf(stderr, "Failed to setup app: %s\n", setup.error().message.c_str());
+        host.exitStatus = kFatalStatus;
+        gtk_main_quit();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+std::string displayFailure() {
+    const char* display = g_getenv("DISPLAY");
+    const char* wayland = g_getenv("WAYLAND_DISPLAY");
+    if (display == nullptr && wayland == nullptr) {
+        return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
+    return std::string("cannot open the display ") + (wayland != nullptr ? wayland : display);
+}
+
+}  // namespace
+
+int runHost(int argc, char** argv) {
+    traceStartup("main");
+    const std::vector<std::string_view> args(argv, argv + argc);
+    HostState host;
+    host.options = parseHostOptions(args);
+    host.assets = embeddedAssets();
+    if (host.options.showVersion) {
+        std::printf("%s %s\n", kProductName, kVersion);
+        return 0;
+    }
+    if (host.options.showHelp) {
+        std::fputs(usageText().data(), stdout);
+        return 0;
+    }
+    // Host services register and initialise here, before any window exists.
+
+    g_set_prgname(kPackageName);
+    g_set_application_name(kProductName);
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "error while running %s: %s\n", kProductName,
+                     displayFailure().c_str());
+        return kFatalStatus;
+    }
+    traceStartup("gtk-ready");
+    g_idle_add_full(G_PRIORITY_HIGH, onLoopReady, &host, nullptr);
+    gtk_main();
+    return host.exitStatus;
+}
+
+}  // namespace scrivlet::gtk

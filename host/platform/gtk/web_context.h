@@ -1,0 +1,15 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "glib_ptr.h"
+#include "scrivlet/core/asset_table.h"
+#include "scrivlet/core/result.h"
+
+namespace scrivlet::gtk {
+
+// The web context of the main window: persistent storage in the user's data and cache folders
+// under APP_IDENTIFIER, and the private origin served from the asset table.
+Result<GObjectPtr<WebKitWebContext>> createWebContext(const AssetTable& assets);
+
+}  // namespace scrivlet::gtk

@@ -1,0 +1,143 @@
+#include "web_view_guards.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "scrivlet/core/app_origin.h"
+
+namespace scrivlet::gtk {
+namespace {
+
+// Consecutive crash reloads allowed before the view is left alone (a page that kills its process
+// on every load would otherwise spin).
+constexpr int kMaxCrashReloads = 3;
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        return FALSE;
+    }
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(navigation);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // Document links must never replace the interface.
+    if (webkit_navigation_action_get_frame_name(action) == nullptr && !isAppUrl(uri)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Zoom stays at 100 %: the interface sizes its own text.
+void onZoomChanged(WebKitWebView* view, GParamSpec*, gpointer) {
+    if (webkit_web_view_get_zoom_level(view) != 1.0) {
+        webkit_web_view_set_zoom_level(view, 1.0);
+    }
+}
+
+// Ctrl with the wheel reaches the page as a plain wheel event, never as a zoom.
+gboolean onScroll(GtkWidget* view, GdkEventScroll* event, gpointer) {
+    if ((event->state & GDK_CONTROL_MASK) == 0) {
+        return FALSE;
+    }
+    GdkEvent* plain = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+    plain->scroll.state &= ~static_cast<guint>(GDK_CONTROL_MASK);
+    gboolean handled = FALSE;
+    g_signal_handlers_block_by_func(view, reinterpret_cast<gpointer>(onScroll), nullptr);
+    g_signal_emit_by_name(view, "scroll-event", plain, &handled);
+    g_signal_handlers_unblock_by_func(view, reinterpret_cast<gpointer>(onScroll), nullptr);
+    gdk_event_free(plain);
+    return TRUE;
+}
+
+bool isBrowserAction(WebKitContextMenuAction action) {
+    static constexpr std::array kBrowserActions{
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_GO_BACK,
+        WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+        WEBKIT_CONTEXT_MENU_ACTION_STOP,
+        WEBKIT_CONTEXT_MENU_ACTION_RELOAD,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK,
+        WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT,
+    };
+    return std::find(kBrowserActions.begin(), kBrowserActions.end(), action) !=
+           kBrowserActions.end();
+}
+
+bool isSeparator(WebKitContextMenuItem* item) {
+    return webkit_context_menu_item_is_separator(item) != FALSE;
+}
+
+// Drops navigation, reload and download entries (a reload would lose unsaved work), then the
+// separators left at the ends or doubled. An emptied menu is not shown.
+gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                       gpointer) {
+    std::vector<WebKitContextMenuItem*> kept;
+    for (GList* node = webkit_context_menu_get_items(menu); node != nullptr; node = node->next) {
+        auto* item = WEBKIT_CONTEXT_MENU_ITEM(node->data);
+        if (!isBrowserAction(webkit_context_menu_item_get_stock_action(item))) {
+            kept.push_back(item);
+        }
+    }
+    std::vector<WebKitContextMenuItem*> tidy;
+    for (WebKitContextMenuItem* item : kept) {
+        if (isSeparator(item) && (tidy.empty() || isSeparator(tidy.back()))) {
+            continue;
+        }
+        tidy.push_back(item);
+    }
+    while (!tidy.empty() && isSeparator(tidy.back())) {
+        tidy.pop_back();
+    }
+    for (WebKitContextMenuItem* item : tidy) {
+        g_object_ref(item);
+    }
+    webkit_context_menu_remove_all(menu);
+    for (WebKitContextMenuItem* item : tidy) {
+        webkit_context_menu_append(menu, item);
+        g_object_unref(item);
+    }
+    return tidy.empty() ? TRUE : FALSE;
+}
+
+void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                            gpointer crashCount) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        return;
+    }
+    int& count = *static_cast<int*>(crashCount);
+    std::fprintf(stderr, "Scrivlet: the web process ended unexpectedly (%s)\n",
+                 reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory" : "crash");
+    if (++count <= kMaxCrashReloads) {
+        webkit_web_view_reload(view);
+    }
+}
+
+}  // namespace
+
+void guardWebView(WebKitWebView* view) {
+    g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+    g_signal_connect(view, "notify::zoom-level", G_CALLBACK(onZoomChanged), nullptr);
+    g_signal_connect(view, "scroll-event", G_CALLBACK(onScroll), nullptr);
+    g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
+    static int crashReloads = 0;
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated),
+                     &crashReloads);
+}
+
+}  // namespace scrivlet::gtk

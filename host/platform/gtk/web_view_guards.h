@@ -1,0 +1,11 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace scrivlet::gtk {
+
+// Keeps the interface in place: no navigation away from the private origin, no new windows, no
+// page zoom, no browser-style context-menu entries, and a reload after a crashed web process.
+void guardWebView(WebKitWebView* view);
+
+}  // namespace scrivlet::gtk
