@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// GTK puts icons up to 128 pixels into the window's icon property; larger ones are installed only.
+constexpr int kLargestWindowIcon = 128;
 
 void setColour(cairo_t* cr, std::uint32_t rgb, double alpha = 1.0) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
@@ -152,6 +154,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "draw_icon: cannot write into %s\n", dir.c_str());
             return 1;
         }
+        if (size > kLargestWindowIcon) {
+            continue;
+        }
         source << "constexpr std::uint8_t kIcon" << size << "[] = {";
         for (std::size_t i = 0; i < png.size(); ++i) {
             source << (i % 24 == 0 ? "\n    " : "") << static_cast<unsigned>(png[i]) << ',';
@@ -160,7 +165,9 @@ int main(int argc, char** argv) {
     }
     source << "constexpr std::span<const std::uint8_t> kIcons[] = {";
     for (int size : kSizes) {
-        source << "kIcon" << size << ", ";
+        if (size <= kLargestWindowIcon) {
+            source << "kIcon" << size << ", ";
+        }
     }
     source
         << "};\n\n}  // namespace\n\n"

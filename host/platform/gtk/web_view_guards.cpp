@@ -35,26 +35,13 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     return FALSE;
 }
 
-// Zoom stays at 100 %: the interface sizes its own text.
+// Zoom stays at 100 %: the interface sizes its own text and uses Ctrl with plus and minus for it.
+// The web view binds no zoom keys or wheel gestures itself, so those reach the page untouched;
+// this pin catches any other path that would change the level.
 void onZoomChanged(WebKitWebView* view, GParamSpec*, gpointer) {
     if (webkit_web_view_get_zoom_level(view) != 1.0) {
         webkit_web_view_set_zoom_level(view, 1.0);
     }
-}
-
-// Ctrl with the wheel reaches the page as a plain wheel event, never as a zoom.
-gboolean onScroll(GtkWidget* view, GdkEventScroll* event, gpointer) {
-    if ((event->state & GDK_CONTROL_MASK) == 0) {
-        return FALSE;
-    }
-    GdkEvent* plain = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
-    plain->scroll.state &= ~static_cast<guint>(GDK_CONTROL_MASK);
-    gboolean handled = FALSE;
-    g_signal_handlers_block_by_func(view, reinterpret_cast<gpointer>(onScroll), nullptr);
-    g_signal_emit_by_name(view, "scroll-event", plain, &handled);
-    g_signal_handlers_unblock_by_func(view, reinterpret_cast<gpointer>(onScroll), nullptr);
-    gdk_event_free(plain);
-    return TRUE;
 }
 
 bool isBrowserAction(WebKitContextMenuAction action) {
@@ -133,7 +120,6 @@ void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
 void guardWebView(WebKitWebView* view) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
     g_signal_connect(view, "notify::zoom-level", G_CALLBACK(onZoomChanged), nullptr);
-    g_signal_connect(view, "scroll-event", G_CALLBACK(onScroll), nullptr);
     g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
     static int crashReloads = 0;
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated),
