@@ -86,21 +86,33 @@ describe('default start', () => {
       assert.ok(title && title === label && title !== key, `${key}: ${title}`);
     }
     assert.equal(buttons.find((b) => b.key === 'toolbar.saveAs').title, 'Guardar como… (Ctrl+Shift+S)');
-    const icons = await page.$$eval('#app svg', (svgs) =>
+    const icons = await page.$$eval('#toolbar svg, #search-bar svg, #drag-overlay svg', (svgs) =>
       svgs.map((svg) => {
-        const box = svg.getBoundingClientRect();
         const s = getComputedStyle(svg);
-        return { box: [box.width, box.height], view: svg.getAttribute('viewBox'), fill: s.fill, width: s.strokeWidth, cls: svg.getAttribute('class') };
+        return {
+          where: svg.closest('#toolbar, #search-bar, #drag-overlay').id + (svg.classList.contains('export-chevron') ? ' chevron' : ''),
+          size: [s.width, s.height].join(' x '),
+          view: svg.getAttribute('viewBox'),
+          stroke: [s.fill, s.stroke === s.color ? 'currentColor' : s.stroke, s.strokeWidth].join(' '),
+        };
       }),
     );
+    const sizes = {};
     for (const icon of icons) {
       assert.equal(icon.view, '0 0 24 24');
-      assert.equal(icon.fill, 'none');
-      assert.equal(icon.width, '2px');
+      assert.equal(icon.stroke, 'none currentColor 2px');
+      (sizes[icon.where] ??= new Set()).add(icon.size);
     }
-    const sized = (cls) => icons.filter((i) => i.cls === cls).map((i) => i.box);
-    assert.deepEqual(sized('export-chevron'), [[12, 12]]);
-    assert.deepEqual(sized(null).filter(([w]) => w > 0).every(([w, h]) => w === 16 && h === 16), true);
+    assert.deepEqual(
+      Object.fromEntries(Object.entries(sizes).map(([where, set]) => [where, [...set]])),
+      {
+        toolbar: ['16px x 16px'],
+        'toolbar chevron': ['12px x 12px'],
+        'search-bar': ['14px x 14px'],
+        'drag-overlay': ['56px x 56px'],
+      },
+    );
+    assert.equal(icons.filter((i) => i.where === 'toolbar').length, 24);
   });
 
   test('the page starts in Spanish, dark, split, with the status bar filled', async () => {
