@@ -1,0 +1,96 @@
+// The live preview and contents list in the real program.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { keys, launchScrivlet } from './harness/index.js';
+
+let app;
+before(async () => {
+  app = await launchScrivlet();
+});
+after(async () => app?.quit());
+
+async function typeIntoEmptyEditor(text) {
+  await app.execute(() => {
+    const editor = document.getElementById('editor');
+    editor.value = '';
+    editor.dispatchEvent(new Event('input'));
+    editor.focus();
+  });
+  await app.waitFor(() => document.getElementById('preview').childElementCount === 0);
+  await app.typeKeys(text.replaceAll('\n', keys.Enter));
+}
+
+test('typing renders after the debounce, not before, then the contents list follows', async () => {
+  await app.execute(() => {
+    window.__log = [];
+    new MutationObserver(() => window.__log.push(['render', performance.now()])).observe(
+      document.getElementById('preview'),
+      { childList: true, subtree: true, characterData: true },
+    );
+    document.getElementById('editor').addEventListener('input', () => window.__log.push(['input', performance.now()]));
+  });
+  await typeIntoEmptyEditor('# First\n\n## Second *part*\n\n```cpp\nint x;\n```\n');
+  await app.waitFor(() => document.querySelector('#preview pre code'));
+  const gap = await app.execute(() => {
+    const log = window.__log;
+    const lastInputBeforeRender = (renderAt) => Math.max(...log.filter(([k, t]) => k === 'input' && t < renderAt).map(([, t]) => t));
+    const renders = log.filter(([k]) => k === 'render').map(([, t]) => t);
+    return Math.min(...renders.map((t) => t - lastInputBeforeRender(t)));
+  });
+  assert.ok(gap >= 150, `a render came ${gap} ms after a keystroke`);
+
+  const preview = await app.execute(() => document.getElementById('preview').innerHTML);
+  assert.match(preview, /<h1 id="first">First<\/h1>/);
+  assert.match(preview, /<h2 id="second-part">Second <em>part<\/em><\/h2>/);
+  assert.match(preview, /<pre><code class="hljs language-cpp"><span class="hljs-type">int<\/span> x;\n<\/code><\/pre>/);
+
+  const entries = await app.waitFor(() => {
+    const items = [...document.querySelectorAll('#toc-content .toc-item')];
+    return items.length === 2 && items.map((b) => `${b.dataset.level}:${b.dataset.target}:${b.textContent}`);
+  });
+  assert.deepEqual(entries, ['1:first:First', '2:second-part:Second part']);
+});
+
+test('a contents click scrolls the preview to the heading', async () => {
+  const filler = Array.from({ length: 120 }, (_, i) => `Paragraph ${i}`).join('\n\n');
+  await app.execute((text) => {
+    const editor = document.getElementById('editor');
+    editor.value = text;
+    editor.dispatchEvent(new Event('input'));
+    document.getElementById('toc-sidebar').classList.remove('hidden');
+  }, `# Top\n\n${filler}\n\n## Far below\n\n${filler}`);
+  await app.waitFor(() => document.querySelector('#toc-content .toc-item[data-target="far-below"]'));
+  await app.click('#toc-content .toc-item[data-target="far-below"]');
+  const offset = await app.waitFor(
+    () => {
+      const preview = document.getElementById('preview');
+      const top = document.getElementById('far-below').getBoundingClientRect().top - preview.getBoundingClientRect().top;
+      return Math.abs(top) < 2 && preview.scrollTop > 0 && String(top);
+    },
+    { timeout: 4000, message: 'the heading did not reach the top of the preview' },
+  );
+  assert.ok(Math.abs(Number(offset)) < 2);
+});
+
+test('a document cannot run code in the preview, and its raw HTML still renders', async () => {
+  await app.execute((text) => {
+    window.__pwned = 0;
+    const editor = document.getElementById('editor');
+    editor.value = text;
+    editor.dispatchEvent(new Event('input'));
+  }, [
+    '<img id="bad-img" src="missing.png" onerror="window.__pwned++">',
+    '<script>window.__pwned++</script>',
+    '[md link](javascript:window.__pwned++)',
+    '<a id="raw-link" href="javascript:window.__pwned++">raw link</a>',
+    '<iframe srcdoc="<script>parent.__pwned++</script>"></iframe>',
+    '<kbd>Ctrl</kbd>',
+  ].join('\n\n'));
+  await app.waitFor(() => document.querySelector('#preview kbd'));
+  await app.click('#preview a[href^="javascript:"]');
+  await app.click('#raw-link');
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(await app.execute(() => window.__pwned), 0);
+  assert.equal(await app.execute(() => !!document.getElementById('bad-img')), true);
+  assert.equal(await app.execute(() => location.protocol), 'scrivlet:', 'the interface is still the page shown');
+});
