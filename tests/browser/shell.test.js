@@ -275,6 +275,23 @@ describe('default start', () => {
     await page.click('[data-action="toc"]');
   });
 
+  test('a button released outside the window ends the drag at the next move', async () => {
+    const box = await page.$eval('#divider', (d) => d.getBoundingClientRect().toJSON());
+    await page.mouse.move(box.x + 1, box.y + 200);
+    await page.mouse.down();
+    const after = await page.evaluate(() => {
+      const before = document.getElementById('editor-pane').style.flexGrow;
+      document.dispatchEvent(new MouseEvent('mousemove', { clientX: 100, clientY: 300, buttons: 0, bubbles: true }));
+      return {
+        dragging: document.getElementById('divider').classList.contains('dragging'),
+        unchanged: document.getElementById('editor-pane').style.flexGrow === before,
+        cursor: document.body.style.cursor,
+      };
+    });
+    await page.mouse.up();
+    assert.deepEqual(after, { dragging: false, unchanged: true, cursor: '' });
+  });
+
   test('after a drag, a pane shown alone still fills the row', async () => {
     await page.click('[data-action="view-editor"]');
     assert.equal(await page.$eval('#editor-pane', (el) => el.getBoundingClientRect().width), 1200);

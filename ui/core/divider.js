@@ -39,6 +39,11 @@ export function wireDivider() {
 
   document.addEventListener('mousemove', (event) => {
     if (!dragging) return;
+    // A release outside the window sends no mouseup here.
+    if ((event.buttons & 1) === 0) {
+      setDragging(false);
+      return;
+    }
     const box = workspace.getBoundingClientRect();
     const ratio = dividerRatio({
       pointerX: event.clientX,
