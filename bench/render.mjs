@@ -137,6 +137,15 @@ function timeOnce(convert, text) {
   return performance.now() - start;
 }
 
+// CPU time of the process (the converting worker and the engine's helper
+// threads): steadier than wall time on a machine shared with other work.
+function cpuTimeOnce(convert, text) {
+  const start = process.cpuUsage();
+  convert(text);
+  const { user, system } = process.cpuUsage(start);
+  return (user + system) / 1000;
+}
+
 function firstLine(error) {
   return String(error?.message ?? error).split('\n')[0];
 }
@@ -145,7 +154,7 @@ function firstLine(error) {
 // slows the other's, as in the page where only one converter exists.
 function runInWorker(task, deadlineMs = Infinity) {
   return new Promise((resolve) => {
-    const worker = new Worker(new URL(import.meta.url), { workerData: task });
+    const worker = new Worker(new URL(import.meta.url), { workerData: { renderBenchTask: task } });
     const timer = Number.isFinite(deadlineMs) ? setTimeout(() => {
       worker.terminate();
       resolve('timed out');
@@ -171,20 +180,25 @@ const SIZES = [
 const ROUNDS = 3;
 
 async function benchmarkSizes(quick) {
-  console.log(`Mixed documents, median ms of ${ROUNDS} alternating rounds per converter, after warm-up`);
-  console.log('(program: renderMarkdown; converter alone: same options with a bare highlighting hook)');
+  console.log(`Mixed documents: program / converter alone, median of ${ROUNDS} alternating rounds, after warm-up`);
+  console.log('(program: renderMarkdown; converter alone: same options with a bare highlighting hook;');
+  console.log(' wall: elapsed time; cpu: process CPU time, steadier when the machine is busy)');
   for (const [label, size, iterations] of quick ? SIZES.slice(0, 2) : SIZES) {
-    const times = Object.fromEntries(Object.keys(CONVERTERS).map((name) => [name, []]));
+    const times = Object.fromEntries(Object.keys(CONVERTERS).map((name) => [name, { wall: [], cpu: [] }]));
     for (let round = 0; round < ROUNDS; round++) {
       for (const converter of Object.keys(CONVERTERS)) {
         const result = await runInWorker({ kind: 'document', size, converter, iterations });
         if (typeof result === 'string') throw new Error(`${label} ${converter}: ${result}`);
-        times[converter].push(...result);
+        times[converter].wall.push(...result.wall);
+        times[converter].cpu.push(...result.cpu);
       }
     }
-    const ours = median(times.program);
-    const alone = median(times['converter alone']);
-    console.log(`  ${label.padEnd(7)} program ${ours.toFixed(1).padStart(8)} ms   converter alone ${alone.toFixed(1).padStart(8)} ms   ratio ${(ours / alone).toFixed(2)}`);
+    const columns = ['wall', 'cpu'].map((clock) => {
+      const ours = median(times.program[clock]);
+      const alone = median(times['converter alone'][clock]);
+      return `${clock} ${ours.toFixed(1).padStart(7)} / ${alone.toFixed(1).padStart(7)} ms = ${(ours / alone).toFixed(2)}`;
+    });
+    console.log(`  ${label.padEnd(7)} ${columns.join('    ')}`);
   }
 }
 
@@ -204,7 +218,13 @@ function measureDocument({ size, converter, iterations }) {
   const text = mixedDocument(size);
   convert(text);
   convert(text);
-  return Array.from({ length: iterations }, () => timeOnce(convert, text));
+  const wall = [];
+  const cpu = [];
+  for (let i = 0; i < iterations; i++) {
+    wall.push(timeOnce(convert, text));
+    cpu.push(cpuTimeOnce(convert, text));
+  }
+  return { wall, cpu };
 }
 
 function measureCase({ caseIndex, converter }) {
@@ -216,8 +236,9 @@ function measureCase({ caseIndex, converter }) {
   }
 }
 
-if (!isMainThread) {
-  parentPort.postMessage(workerData.kind === 'document' ? measureDocument(workerData) : measureCase(workerData));
+const task = isMainThread ? undefined : workerData?.renderBenchTask;
+if (task) {
+  parentPort.postMessage(task.kind === 'document' ? measureDocument(task) : measureCase(task));
 } else if (process.argv[1] === fileURLToPath(import.meta.url)) {
   await benchmarkSizes(process.argv.includes('--quick'));
   await benchmarkPathological();
