@@ -3,7 +3,6 @@ import assert from 'node:assert/strict';
 import hljs from 'highlight.js/lib/core';
 import { renderMarkdown } from '../../ui/render/markdown.js';
 import { highlightCode, isKnownLanguage } from '../../ui/render/highlight.js';
-import { emojiExtension } from '../../ui/render/emoji.js';
 
 const JS_LET = '<span class="hljs-keyword">let</span> x = <span class="hljs-number">1</span>;\n';
 
@@ -91,11 +90,19 @@ for (const [what, markdown, html] of CASES) {
   });
 }
 
-test('a shortcode removed at the end of a heading leaves its space', {
-  skip: emojiExtension().extensions.length === 0 && 'the emoji rule is not installed',
-}, () => {
-  assert.match(renderMarkdown('## Hello :smile:'), /^<h2 id="hello-">/);
-});
+// Headings that hold other rules' markup: [what, Markdown, ids in order]
+const HEADING_IDS = [
+  ['a shortcode removed at the end leaves its space', '## Hello :smile:', ['hello-']],
+  ['shortcode-only headings', '## :tada:\n## :smile:', ['', '-1']],
+  ['a footnote reference gives its number', '## Title[^a]\n\nText.\n\n[^a]: Note.', ['title1', 'footnote-label']],
+  ['headings inside alert boxes and footnotes', '> [!NOTE]\n> ## Inside\n\nX[^n]\n\n[^n]: ## Inside', ['inside', 'footnote-label', 'inside-1']],
+];
+
+for (const [what, markdown, ids] of HEADING_IDS) {
+  test(`heading ids: ${what}`, () => {
+    assert.deepEqual([...renderMarkdown(markdown).matchAll(/<h[1-6] id="([^"]*)"/g)].map((m) => m[1]), ids);
+  });
+}
 
 test('converting the same text twice gives the same ids', () => {
   const text = '# A\n## A\n### B\n## A';
