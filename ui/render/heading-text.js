@@ -73,12 +73,12 @@ export function removeTags(text) {
   let lineEnd = -1;
   for (let i = text.indexOf('<'); i !== -1; ) {
     if (close < i) close = indexOrEnd(text, '>', i);
+    if (close === Infinity) break;
     if (lineEnd < i) lineEnd = indexOrEnd(text, '\n', i);
-    if (close === Infinity || close > lineEnd) {
+    if (close > lineEnd) {
       // No ">" on this line: nothing on it can be a tag.
-      if (lineEnd === Infinity) break;
       i = text.indexOf('<', lineEnd);
-    } else if (/[!/a-zA-Z]/.test(text[i + 1] ?? '')) {
+    } else if (/[!/a-zA-Z]/.test(text[i + 1])) {
       out += text.slice(from, i);
       from = close + 1;
       i = text.indexOf('<', from);

@@ -47,6 +47,7 @@ function headingRule(slugger) {
     },
     renderer: {
       heading({ tokens, depth }) {
+        // Ids hold only letters, marks, digits, "_" and "-": nothing to escape.
         const id = slugger.slug(headingIdText(this.parser, tokens));
         return `<h${depth} id="${id}">${this.parser.parseInline(tokens)}</h${depth}>\n`;
       },
