@@ -10,24 +10,39 @@ function definitionText(line) {
   return i > 1 && i < line.length ? line.slice(i) : null;
 }
 
-/** The lines of the block starting at the top of `src`, with the length they cover; null when none. */
+/** The line that starts at `from`, or null past the end of the text. */
+function lineAt(src, from) {
+  return from < src.length ? src.slice(from, lineEndAt(src, from)) : null;
+}
+
+/** The index just past the line that starts at `from`. */
+function nextLineAt(src, from) {
+  return Math.min(lineEndAt(src, from) + 1, src.length);
+}
+
+/** Whether `src` opens with a line holding something and a definition line under it. */
+function opensList(src) {
+  const second = lineAt(src, nextLineAt(src, 0));
+  return !isBlank(lineAt(src, 0)) && second !== null && definitionText(second) !== null;
+}
+
+/**
+ * The lines of the block at the top of `src` (which opens a list) and the length
+ * they cover: definition lines, and other lines that have a definition under them.
+ */
 function readLines(src) {
   const lines = [];
   let at = 0;
-  while (at < src.length) {
-    const end = lineEndAt(src, at);
-    const line = src.slice(at, end);
-    const next = Math.min(end + 1, src.length);
-    if (isBlank(line)) break;
-    // A line that is no definition goes in only as a term with a definition under it.
-    if (definitionText(line) === null || lines.length === 0) {
-      const followingEnd = lineEndAt(src, next);
-      if (next === src.length || definitionText(src.slice(next, followingEnd)) === null) break;
+  for (let line = lineAt(src, 0); line !== null && !isBlank(line); line = lineAt(src, at)) {
+    const next = nextLineAt(src, at);
+    if (lines.length > 0 && definitionText(line) === null) {
+      const following = lineAt(src, next);
+      if (following === null || definitionText(following) === null) break;
     }
     lines.push(line);
     at = next;
   }
-  return lines.length === 0 ? null : { lines, length: at };
+  return { lines, length: at };
 }
 
 /** Terms with their definitions; definition lines before the first term are dropped. */
@@ -46,10 +61,10 @@ const definitionListRule = {
   level: 'block',
   // No start position: a list never interrupts a paragraph.
   tokenizer(src, tokens) {
+    if (!opensList(src) || continuesParagraph(this.lexer, tokens, src)) return undefined;
     const block = readLines(src);
-    if (!block) return undefined;
     const items = groupLines(block.lines);
-    if (items.length === 0 || continuesParagraph(this.lexer, tokens, src)) return undefined;
+    if (items.length === 0) return undefined;
     // Read with the rest of the inline content, once every footnote is known.
     for (const item of items) {
       item.termTokens = this.lexer.inline(item.term);

@@ -48,19 +48,19 @@ function nextShortcodeAt(src) {
 // each time would be quadratic, so the answer is kept per inline run (known by
 // its token list, which the tokenizer sees first at every position) as a
 // distance from the run's end, and reused while it still lies ahead.
+const nextShortcodeByRun = new WeakMap(); // token list -> distance from the end; 0: none ahead
 let runTokens = null;
 let runLength = -1;
-let knownRun = null;
-let knownFromEnd = 0; // 0: no shortcode ahead
 
 function startOfNextShortcode(src) {
   if (runLength !== src.length + 1) return nextShortcodeAt(src);
-  if (knownRun !== runTokens || knownFromEnd > src.length) {
+  let fromEnd = nextShortcodeByRun.get(runTokens);
+  if (fromEnd === undefined || fromEnd > src.length) {
     const at = nextShortcodeAt(src);
-    knownRun = runTokens;
-    knownFromEnd = at === -1 ? 0 : src.length - at;
+    fromEnd = at === -1 ? 0 : src.length - at;
+    nextShortcodeByRun.set(runTokens, fromEnd);
   }
-  return knownFromEnd === 0 ? -1 : src.length - knownFromEnd;
+  return fromEnd === 0 ? -1 : src.length - fromEnd;
 }
 
 const shortcodeRule = {
