@@ -19,7 +19,14 @@ test('definition lists', () => {
       'Apple\n: A fruit.\n:\tA company.\nPear\n: Another fruit.',
       dl(['Apple', 'A fruit.', 'A company.'], ['Pear', 'Another fruit.']),
     ],
-    ['inline markup in terms and definitions', '**Bold** term\n: With `code` and :smile:', dl(['<strong>Bold</strong> term', 'With <code>code</code> and <span class="emoji" role="img" aria-label="smile">😄</span>'])],
+    [
+      'inline markup in terms and definitions',
+      '**Bold** term\n: With `code` and :smile:',
+      dl([
+        '<strong>Bold</strong> term',
+        'With <code>code</code> and <span class="emoji" role="img" aria-label="smile">😄</span>',
+      ]),
+    ],
     ['lines that other rules would take become terms', '# Title\n: def', dl(['# Title', 'def'])],
     ['a list-item line becomes a term', '- item\n: def', dl(['- item', 'def'])],
     [

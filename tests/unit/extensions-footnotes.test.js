@@ -118,6 +118,25 @@ test('definition bodies: blanks, indented lines, several blocks', () => {
         section(item('c', `<p>Code:</p>\n<pre><code>a &lt; b\n</code></pre>${backLink('c')}\n`)),
     ],
     [
+      'a body ending in a table',
+      'x[^t]\n\n[^t]:\n    | a |\n    |---|\n    | 1 |',
+      `<p>x${ref('t', 1)}</p>\n` +
+        section(
+          item(
+            't',
+            '<table>\n<thead>\n<tr>\n<th>a</th>\n</tr>\n</thead>\n<tbody><tr>\n<td>1</td>\n</tr>\n</tbody></table>' +
+              `${backLink('t')}\n`,
+          ),
+        ),
+    ],
+    [
+      'a definition inside a list item',
+      '- item\n\n  [^a]: In a list.\n\n  more\n\nref[^a]',
+      `<ul>\n<li><p>item</p>\n<p>more</p>\n</li>\n</ul>\n<p>ref${ref('a', 1)}</p>\n` +
+        section(item('a', `<p>In a list.${backLink('a')}</p>\n`)),
+    ],
+    ['an empty body', 'x[^e]\n\n[^e]:', `<p>x${ref('e', 1)}</p>\n` + section(item('e', `${backLink('e')}\n`))],
+    [
       'a line that is not indented ends the body',
       'x[^a]\n\n[^a]: Body.\nNot body.',
       `<p>x${ref('a', 1)}</p>\n<p>Not body.</p>\n` + section(item('a', `<p>Body.${backLink('a')}</p>\n`)),
