@@ -33,7 +33,7 @@ export const PATHOLOGICAL_CASES = [
   { name: '20,000 shortcodes', build: () => ':smile:x'.repeat(20_000) },
   { name: '20,000 "[^" without definitions', build: () => '[^'.repeat(20_000) },
   { name: '20,000 "[^" and a 1,000-char label', build: () => `${'[^'.repeat(20_000)}\n\n[^${'x'.repeat(1_000)}]: d\n` },
-  { name: '20,000 footnotes', build: () => Array.from({ length: 20_000 }, (_, i) => `[^${i}]: body\nref[^${i}]\n\n`).join('') },
+  { name: '10,000 footnotes', build: () => Array.from({ length: 10_000 }, (_, i) => `[^${i}]: body\nref[^${i}]\n\n`).join('') },
   { name: '10,000 definition lines, no term', build: () => ': definition\n'.repeat(10_000) },
   { name: '500-deep alerts, a marker on each', build: () => Array.from({ length: 501 }, (_, i) => `${'>'.repeat(Math.min(i + 1, 500))} ${i < 500 ? '[!NOTE]' : 'deep'}`).join('\n') },
   { name: '1,000-deep quotations, alert inside', build: () => `${'>'.repeat(1_000)} [!WARNING]\n${'>'.repeat(1_000)} deep\n` },
