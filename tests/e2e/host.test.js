@@ -2,7 +2,10 @@
 // persistent storage and closing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdir } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readdir, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { promisify } from 'node:util';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -48,6 +51,20 @@ describe('main window', () => {
       message: 'the preview never rendered the heading',
     });
     assert.equal(heading.trim(), 'Hello from the host test');
+  });
+
+  test('paints the rendered page into the window', async () => {
+    const folder = await mkdtemp(join(tmpdir(), 'scrivlet-shot-'));
+    try {
+      const png = join(folder, 'window.png');
+      await app.screenshot(png);
+      const { stdout } = await promisify(execFile)('identify', ['-format', '%w %h %[fx:standard_deviation]', png]);
+      const [width, height, deviation] = stdout.split(' ').map(Number);
+      assert.deepEqual([width, height], [1200, 750]);
+      assert.ok(deviation > 0.02, `the window looks blank (deviation ${deviation})`);
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
   });
 
   test('answers requests by the asset rules, with script and page types', async () => {

@@ -87,6 +87,7 @@ int runHost(int argc, char** argv) {
     }
     // Host services register and initialise here, before any window exists.
 
+    preferSoftwareFrames();
     g_set_prgname(kPackageName);
     g_set_application_name(kProductName);
     if (!gtk_init_check(&argc, &argv)) {

@@ -21,6 +21,13 @@ Result<std::string> ensureFolder(const char* base) {
 
 }  // namespace
 
+void preferSoftwareFrames() {
+    // The page is painted on the CPU (the view's acceleration policy is NEVER), so handing frames
+    // over as DMA-BUFs only adds GPU buffer set-up to every start (150-300 ms under Xvfb). A value
+    // set by the user wins.
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 Result<GObjectPtr<WebKitWebContext>> createWebContext(const AssetTable& assets) {
     Result<std::string> dataFolder = ensureFolder(g_get_user_data_dir());
     if (!dataFolder) {

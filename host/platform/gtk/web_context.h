@@ -8,6 +8,9 @@
 
 namespace scrivlet::gtk {
 
+// Settles how the web engine hands frames to the window; must run before GTK starts.
+void preferSoftwareFrames();
+
 // The web context of the main window: persistent storage in the user's data and cache folders
 // under APP_IDENTIFIER, and the private origin served from the asset table.
 Result<GObjectPtr<WebKitWebContext>> createWebContext(const AssetTable& assets);

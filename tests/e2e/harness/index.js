@@ -19,7 +19,7 @@
  *   await app.pressChord(['Control', 'f'])  holds the keys in order, releases them in reverse
  *   await app.wheel({ x, y, deltaX, deltaY, modifiers: ['Control'] })
  *                                           WebDriver wheel scroll at viewport coordinates
- *   await app.screenshot(pngPath)           the web view's content
+ *   await app.screenshot(pngPath)           the program's window as the X server shows it
  *   await app.screenshotScreen(pngPath)     the whole X screen
  *   await app.windowRect() / app.setWindowRect({ x, y, width, height })
  *   await app.nativeWindow()                { id, title, wmClass, x, y, width, height } from the
@@ -45,7 +45,14 @@ import { keyValue } from './keys.js';
 import { spawnWithLifeline } from './lifeline.js';
 import { WebDriverClient } from './webdriver.js';
 import { sharedDisplay } from './xvfb.js';
-import { closeNativeWindow, findNativeWindow, screenshotScreen, windowProperty, xdotool } from './x11.js';
+import {
+  closeNativeWindow,
+  findNativeWindow,
+  screenshotScreen,
+  screenshotWindow,
+  windowProperty,
+  xdotool,
+} from './x11.js';
 
 export { keys } from './keys.js';
 export { SCREEN } from './xvfb.js';
@@ -229,9 +236,12 @@ class App {
     await this.client.session('DELETE', '/actions');
   }
 
+  // Taken from the X server: WebDriver's own screenshot command never answers while the view
+  // paints without GPU compositing, as the program does.
   async screenshot(pngPath) {
-    const base64 = await this.client.session('GET', '/screenshot');
-    await writeFile(pngPath, Buffer.from(base64, 'base64'));
+    const window = await this.nativeWindow();
+    if (!window) throw new Error('the program has no visible window');
+    await screenshotWindow(this.display, window.id, pngPath);
   }
 
   async screenshotScreen(pngPath) {

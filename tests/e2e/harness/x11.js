@@ -59,6 +59,11 @@ export async function xdotool(display, args) {
   return x(display, 'xdotool', args);
 }
 
+/** Saves one window's pixels as PNG. */
+export async function screenshotWindow(display, windowId, pngPath) {
+  await x(display, 'import', ['-window', String(windowId), pngPath]);
+}
+
 /** Saves the whole screen as PNG (what a user would see, decorations of other windows included). */
 export async function screenshotScreen(display, pngPath) {
   await x(display, 'import', ['-window', 'root', pngPath]);
