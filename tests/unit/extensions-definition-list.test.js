@@ -30,9 +30,9 @@ test('definition lists', () => {
     ['lines that other rules would take become terms', '# Title\n: def', dl(['# Title', 'def'])],
     ['a list-item line becomes a term', '- item\n: def', dl(['- item', 'def'])],
     [
-      'definition lines before the first term are dropped',
+      'a block opening with definition lines is no list and shows as typed',
       ': a\n: b\nTerm\n: c',
-      dl(['Term', 'c']),
+      '<p>: a<br>: b<br>Term<br>: c</p>\n',
     ],
     [
       'the list ends before a line with no definition under it',

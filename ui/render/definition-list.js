@@ -20,10 +20,15 @@ function nextLineAt(src, from) {
   return Math.min(lineEndAt(src, from) + 1, src.length);
 }
 
-/** Whether `src` opens with a line holding something and a definition line under it. */
+/**
+ * Whether `src` opens with a term (a line holding something that is not itself a
+ * definition) and a definition line under it. A block that opens with a definition
+ * line is left to the other rules, so its text shows as typed instead of vanishing.
+ */
 function opensList(src) {
+  const first = lineAt(src, 0);
   const second = lineAt(src, nextLineAt(src, 0));
-  return !isBlank(lineAt(src, 0)) && second !== null && definitionText(second) !== null;
+  return !isBlank(first) && definitionText(first) === null && second !== null && definitionText(second) !== null;
 }
 
 /**
@@ -45,13 +50,13 @@ function readLines(src) {
   return { lines, length: at };
 }
 
-/** Terms with their definitions; definition lines before the first term are dropped. */
+/** Terms with their definitions; the block opens with a term, so every definition has one. */
 function groupLines(lines) {
   const items = [];
   for (const line of lines) {
     const definition = definitionText(line);
     if (definition === null) items.push({ term: line, defs: [] });
-    else items.at(-1)?.defs.push(definition);
+    else items.at(-1).defs.push(definition);
   }
   return items;
 }
@@ -64,7 +69,6 @@ const definitionListRule = {
     if (!opensList(src) || continuesParagraph(this.lexer, tokens, src)) return undefined;
     const block = readLines(src);
     const items = groupLines(block.lines);
-    if (items.length === 0) return undefined;
     // Read with the rest of the inline content, once every footnote is known.
     for (const item of items) {
       item.termTokens = this.lexer.inline(item.term);
