@@ -3,13 +3,16 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readdir, rm } from 'node:fs/promises';
+import { mkdtemp, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { promisify } from 'node:util';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { SCREEN, createDataHome, launchScrivlet } from './harness/index.js';
+import { sharedDisplay } from './harness/xvfb.js';
+
+const BINARY = process.env.SCRIVLET_BINARY ?? new URL('../../build/host/scrivlet', import.meta.url).pathname;
 
 const APP_IDENTIFIER = '7D2E9A41-5B3C-4F80-9E16-A4C05B7D3E92.Scrivlet';
 
@@ -29,7 +32,7 @@ describe('main window', () => {
   });
   after(() => app?.quit());
 
-  test('opens titled Scrivlet at 1200x750, centred on the screen, with the program icon', async () => {
+  test('opens focused, titled Scrivlet, at 1200x750, centred on the screen, with the program icon', async () => {
     const window = await app.nativeWindow();
     assert.equal(window.title, 'Scrivlet');
     assert.equal(window.wmClass, '"scrivlet", "Scrivlet"');
@@ -39,6 +42,7 @@ describe('main window', () => {
     );
     assert.deepEqual(await app.windowRect(), { x: 200, y: 125, width: 1200, height: 750 });
     assert.deepEqual(await app.execute(() => [innerWidth, innerHeight]), [1200, 750]);
+    assert.equal(await app.execute(() => document.hasFocus()), true, 'the window has the keyboard focus');
     const icon = await app.windowProperty('_NET_WM_ICON');
     const sizes = [...icon.matchAll(/Icon \((\d+) x \1\)/g)].map((m) => Number(m[1]));
     assert.deepEqual(sizes, [16, 24, 32, 48, 64, 128]);
@@ -161,22 +165,32 @@ describe('main window', () => {
   });
 });
 
-test('local storage written in one run is there in the next', async () => {
+test('local storage written just before closing is there in the next run', async () => {
   const dataHome = await createDataHome();
-  const value = `kept-${Date.now()}`;
-  const first = await launchScrivlet({ dataHome });
-  await first.execute((v) => localStorage.setItem('scrivlet-e2e-probe', v), value);
-  assert.equal((await first.quit()).status, 0);
-
+  // Once closed as a user does, once by ending the WebDriver session; each write comes right
+  // before the close, when nothing has had time to reach the disk yet.
+  const closings = [(app) => app.closeNatively(), (app) => app.client.deleteSession()];
+  let previous = null;
+  for (const [round, close] of closings.entries()) {
+    const app = await launchScrivlet({ dataHome });
+    try {
+      assert.equal(await app.execute(() => localStorage.getItem('scrivlet-e2e-probe')), previous);
+      previous = `kept-${round}-${Date.now()}`;
+      await app.execute((v) => localStorage.setItem('scrivlet-e2e-probe', v), previous);
+      await close(app);
+      assert.equal(await app.waitForExit(), 0);
+    } finally {
+      await app.quit();
+    }
+  }
+  const last = await launchScrivlet({ dataHome });
+  try {
+    assert.equal(await last.execute(() => localStorage.getItem('scrivlet-e2e-probe')), previous);
+  } finally {
+    await last.quit();
+  }
   const folders = await readdir(join(dataHome, 'data'));
   assert.ok(folders.includes(APP_IDENTIFIER), `data folders: ${folders}`);
-
-  const second = await launchScrivlet({ dataHome });
-  try {
-    assert.equal(await second.execute(() => localStorage.getItem('scrivlet-e2e-probe')), value);
-  } finally {
-    await second.quit();
-  }
 });
 
 test('closing the window ends the program with status 0 without asking the page', async () => {
@@ -201,4 +215,22 @@ test('ending the WebDriver session closes the program with status 0', async () =
   const app = await launchScrivlet();
   assert.deepEqual(await app.quit(), { status: 0 });
   assert.deepEqual(await app.quit(), { status: 0 }, 'a second quit is harmless');
+});
+
+test('a data folder that cannot be created stops start-up with "Failed to setup app:" and 101', async () => {
+  const folder = await mkdtemp(join(tmpdir(), 'scrivlet-blocked-'));
+  try {
+    const blocker = join(folder, 'not-a-folder');
+    await writeFile(blocker, '');
+    const run = promisify(execFile)(BINARY, [], {
+      env: { ...process.env, DISPLAY: await sharedDisplay(), XDG_DATA_HOME: blocker, HOME: folder, GSETTINGS_BACKEND: 'memory', NO_AT_BRIDGE: '1' },
+      timeout: 20000,
+    });
+    const failure = await run.then(() => null, (error) => error);
+    assert.ok(failure, 'the program should have failed');
+    assert.equal(failure.code, 101);
+    assert.equal(failure.stderr, `Failed to setup app: cannot create the folder ${blocker}/${APP_IDENTIFIER}: Not a directory\n`);
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
 });

@@ -1,7 +1,10 @@
 #include "host.h"
 
 #include <gtk/gtk.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -60,6 +63,27 @@ gboolean onLoopReady(gpointer state) {
     return G_SOURCE_REMOVE;
 }
 
+// The web engine's helper processes die with this process. Releasing the views and the context
+// tells them to finish; the network process then writes out what the page keeps in local storage.
+// Wait for them (briefly) so that nothing stored just before closing is lost.
+void finishHelperProcesses(HostState& host) {
+    host.mainWindow.reset();
+    host.context.reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        int status = 0;
+        const pid_t ended = waitpid(-1, &status, WNOHANG);
+        if (ended < 0 && errno == ECHILD) {
+            return;
+        }
+        if (ended <= 0) {
+            g_usleep(5000);
+        }
+    }
+}
+
 std::string displayFailure() {
     const char* display = g_getenv("DISPLAY");
     const char* wayland = g_getenv("WAYLAND_DISPLAY");
@@ -98,6 +122,9 @@ int runHost(int argc, char** argv) {
     traceStartup("gtk-ready");
     g_idle_add_full(G_PRIORITY_HIGH, onLoopReady, &host, nullptr);
     gtk_main();
+    traceStartup("loop-ended");
+    finishHelperProcesses(host);
+    traceStartup("helpers-ended");
     return host.exitStatus;
 }
 
