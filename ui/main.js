@@ -3,8 +3,9 @@
 // starts once the page is parsed. (The converter loads with the preview.)
 import { registerShellListeners, startWhenParsed } from './core/start.js';
 import { registerLeaveGuard } from './core/leave-guard.js';
+import { registerEditorViewListeners } from './editor/editor-view.js';
 
 registerShellListeners();
-// editor preferences: gutter, wrapping, font size and the font-size keys
+registerEditorViewListeners();
 registerLeaveGuard();
 startWhenParsed();

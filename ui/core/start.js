@@ -10,6 +10,12 @@ import { wireDivider } from './divider.js';
 import { wireShortcutsOverlay } from './shortcuts-overlay.js';
 import { initPreview } from '../render/preview.js';
 import { initToc } from '../render/toc.js';
+import { onEditorInput } from '../editor/edit-handler.js';
+import { onEditorKeyDown } from '../editor/keys.js';
+import { updateCursorPosition } from '../editor/cursor-position.js';
+import { applyFontSize } from '../editor/font-size.js';
+import { initLineNumbers } from '../editor/gutter.js';
+import { initFindPanel } from '../editor/find-panel.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
@@ -39,17 +45,20 @@ export function startInterface() {
   applyTheme(state.theme);
   applyViewMode(state.viewMode);
   applyTocVisibility(state.showToc);
-  // font size
+  applyFontSize(state.fontSize);
   applyEditorToggles(state);
 
   const editor = document.getElementById('editor');
   wireToolbar(editor);
-  // editor handlers: input, key-down, click and key-up
+  editor.addEventListener('input', onEditorInput);
+  editor.addEventListener('keydown', onEditorKeyDown);
+  editor.addEventListener('click', updateCursorPosition);
+  editor.addEventListener('keyup', updateCursorPosition);
   initPreview();
   initToc();
   wireDivider();
-  // line-number gutter
-  // find panel
+  initLineNumbers();
+  initFindPanel();
   // export menu
   // dropping files
   wireShortcutsOverlay();

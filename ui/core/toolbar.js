@@ -1,6 +1,8 @@
 // The toolbar's commands by `data-action`, and the click dispatcher that runs them.
 import { getState, setState } from './store.js';
 import { LOCALES, getLocale, setLocale } from './i18n.js';
+import { editorCommands } from '../editor/commands.js';
+import { closeFindPanel, isFindPanelOpen, openFindPanel } from '../editor/find-panel.js';
 
 export const THEMES = Object.freeze(['dark', 'light', 'sepia']);
 
@@ -25,6 +27,8 @@ function switchLanguage() {
  * modules add their commands here when the interface is composed.
  */
 export const toolbarActions = {
+  ...editorCommands,
+  search: () => (isFindPanelOpen() ? closeFindPanel() : openFindPanel()),
   'view-editor': setView('editor'),
   'view-split': setView('split'),
   'view-preview': setView('preview'),

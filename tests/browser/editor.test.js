@@ -1,0 +1,426 @@
+// The editor on the built page in headless Chromium: formatting commands, keys,
+// gutter, statistics, font size and the find panel.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openApp } from './harness.js';
+import { COMMAND_CASES, KEY_CASES, formatState, parseState } from './editor-cases.js';
+
+let app;
+let page;
+before(async () => {
+  app = await openApp();
+  page = app.page;
+});
+after(async () => app?.close());
+
+/** Loads text into the editor as a tab load does, and waits for the preview to follow. */
+async function load(text) {
+  await page.evaluate((value) => {
+    window.__rendered = false;
+    window.addEventListener('preview-updated', () => { window.__rendered = true; }, { once: true });
+    const editor = document.getElementById('editor');
+    editor.value = value;
+    editor.dispatchEvent(new Event('input'));
+  }, text);
+  await page.waitForFunction(() => window.__rendered);
+}
+
+/** Puts a state in the notation into the editor (focused) without going through the preview. */
+async function setEditor(marked) {
+  await page.evaluate(({ text, start, end }) => {
+    const editor = document.getElementById('editor');
+    editor.value = text;
+    editor.focus();
+    editor.setSelectionRange(start, end);
+  }, parseState(marked));
+}
+
+async function editorState() {
+  return formatState(
+    await page.$eval('#editor', (e) => ({ text: e.value, start: e.selectionStart, end: e.selectionEnd })),
+  );
+}
+
+const text = () => page.$eval('#editor', (e) => e.value);
+
+describe('formatting commands', () => {
+  test('each toolbar command gives its text and selection, and one Ctrl+Z undoes it', async () => {
+    for (const [action, before, expected] of COMMAND_CASES) {
+      await setEditor(before);
+      await page.click(`#toolbar [data-action="${action}"]`);
+      assert.equal(await editorState(), expected, `${action} on ${JSON.stringify(before)}`);
+      await page.keyboard.press('Control+z');
+      assert.equal(await text(), parseState(before).text, `undo of ${action} on ${JSON.stringify(before)}`);
+    }
+  });
+
+  test('a command click raises input events that mark the document dirty and re-render it', async () => {
+    await load('');
+    await setEditor('‹hello›');
+    await page.evaluate(() => {
+      window.__inputs = 0;
+      document.getElementById('editor').addEventListener('input', () => window.__inputs++);
+      window.__rendered = false;
+      window.addEventListener('preview-updated', () => { window.__rendered = true; }, { once: true });
+    });
+    await page.click('#toolbar [data-action="bold"]');
+    await page.waitForFunction(() => window.__rendered);
+    assert.equal(await page.evaluate(() => window.__inputs), 2, 'the command\'s own input and the dispatcher\'s');
+    assert.equal(await page.$eval('#preview strong', (s) => s.textContent), 'hello');
+    assert.match(await page.title(), /^● /);
+  });
+});
+
+describe('editor keys', () => {
+  test('Tab, Shift+Tab, Enter and Shift+Enter', async () => {
+    for (const [key, before, expected] of KEY_CASES) {
+      await setEditor(before);
+      await page.keyboard.press(key);
+      assert.equal(await editorState(), expected, `${key} on ${JSON.stringify(before)}`);
+      if (before.replace(/[|‹›]/g, '') !== expected.replace(/[|‹›]/g, '')) {
+        await page.keyboard.press('Control+z');
+        assert.equal(await text(), parseState(before).text, `one undo after ${key} on ${JSON.stringify(before)}`);
+      }
+    }
+  });
+
+  test('Ctrl+B, Ctrl+Shift+B, Ctrl+I, Ctrl+K and Ctrl+E format through the toolbar', async () => {
+    const cases = [
+      ['Control+b', '**a**|'],
+      ['Control+Shift+B', '**a**|'],
+      ['Control+i', '*a*|'],
+      ['Control+k', '[a](https://)|'],
+      ['Control+e', '`a`|'],
+    ];
+    for (const [keys, expected] of cases) {
+      await setEditor('‹a›');
+      await page.keyboard.press(keys);
+      assert.equal(await editorState(), expected, keys);
+    }
+  });
+
+  test('Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+Shift+S click their buttons, only from the editor', async () => {
+    const clicked = async (keys, focus) => {
+      await page.evaluate(() => {
+        window.__clicked = [];
+        window.__recorder = new AbortController();
+        for (const action of ['new', 'open', 'save', 'save-as']) {
+          const button = document.querySelector(`#toolbar [data-action="${action}"]`);
+          // Recorded and stopped at the button, so that no file command runs.
+          button.addEventListener('click', (event) => {
+            window.__clicked.push(action);
+            event.stopPropagation();
+          }, { signal: window.__recorder.signal });
+        }
+      });
+      await page.focus(focus);
+      await page.keyboard.press(keys);
+      return page.evaluate(() => {
+        window.__recorder.abort();
+        return window.__clicked;
+      });
+    };
+    assert.deepEqual(await clicked('Control+n', '#editor'), ['new']);
+    assert.deepEqual(await clicked('Control+o', '#editor'), ['open']);
+    assert.deepEqual(await clicked('Control+s', '#editor'), ['save']);
+    assert.deepEqual(await clicked('Control+Shift+S', '#editor'), ['save-as']);
+    assert.deepEqual(await clicked('Control+s', '#toolbar [data-action="bold"]'), []);
+  });
+});
+
+describe('gutter, statistics and caret', () => {
+  const gutterNumbers = () => page.$$eval('#line-numbers > span', (spans) => spans.map((s) => s.textContent));
+
+  test('the gutter numbers logical lines and follows edits', async () => {
+    await load('');
+    assert.deepEqual(await gutterNumbers(), ['1']);
+    await load('a\n');
+    assert.deepEqual(await gutterNumbers(), ['1', '2']);
+    await setEditor('a\n|');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await gutterNumbers(), ['1', '2', '3', '4']);
+    await page.keyboard.press('Control+a');
+    await page.keyboard.press('Backspace');
+    assert.deepEqual(await gutterNumbers(), ['1']);
+  });
+
+  test('the gutter stands level with the text and scrolls with it', async () => {
+    await load(Array.from({ length: 300 }, (_, i) => `line ${i + 1}`).join('\n'));
+    const rows = await page.evaluate(() => {
+      const editor = document.getElementById('editor');
+      editor.scrollTop = 1000;
+      editor.dispatchEvent(new Event('scroll'));
+      const gutter = document.getElementById('line-numbers');
+      const number = gutter.children[99].getBoundingClientRect();
+      const style = getComputedStyle(editor);
+      // Top of line 100 in the editor: padding + 99 lines - scroll offset.
+      const lineTop = editor.getBoundingClientRect().top + parseFloat(style.paddingTop) + 99 * parseFloat(style.lineHeight) - editor.scrollTop;
+      return { gutterScroll: gutter.scrollTop, numberTop: number.top, lineTop };
+    });
+    assert.equal(rows.gutterScroll, 1000);
+    assert.ok(Math.abs(rows.numberTop - rows.lineTop) < 1, `number at ${rows.numberTop}, line at ${rows.lineTop}`);
+  });
+
+  test('turning line numbers off and on shows the current count at the current offset', async () => {
+    await load('one');
+    await page.click('#toolbar [data-action="toggle-line-numbers"]');
+    assert.equal(await page.$eval('#editor-wrap', (w) => w.classList.contains('no-line-numbers')), true);
+    assert.equal(await page.$eval('#toolbar [data-action="toggle-line-numbers"]', (b) => b.classList.contains('active')), false);
+    await setEditor(`${'x\n'.repeat(199)}|`);
+    await page.keyboard.type('y');
+    await page.evaluate(() => { document.getElementById('editor').scrollTop = 500; });
+    await page.click('#toolbar [data-action="toggle-line-numbers"]');
+    assert.equal(await page.$eval('#editor-wrap', (w) => w.classList.contains('no-line-numbers')), false);
+    assert.equal(await page.$eval('#toolbar [data-action="toggle-line-numbers"]', (b) => b.classList.contains('active')), true);
+    assert.equal((await gutterNumbers()).length, 200);
+    assert.equal(await page.$eval('#line-numbers', (g) => g.scrollTop), 500);
+  });
+
+  test('word wrap switches the editor\'s no-wrap class and its button', async () => {
+    const wrapState = () => page.evaluate(() => [
+      document.getElementById('editor').classList.contains('no-wrap'),
+      document.querySelector('#toolbar [data-action="toggle-word-wrap"]').classList.contains('active'),
+    ]);
+    assert.deepEqual(await wrapState(), [false, true]);
+    await page.click('#toolbar [data-action="toggle-word-wrap"]');
+    assert.deepEqual(await wrapState(), [true, false]);
+    await page.click('#toolbar [data-action="toggle-word-wrap"]');
+    assert.deepEqual(await wrapState(), [false, true]);
+  });
+
+  test('a burst of typing publishes the text each time and the statistics once, 100 ms later', async () => {
+    await load('');
+    await page.evaluate(() => {
+      window.__statsChanges = [];
+      const chars = document.getElementById('status-chars');
+      let shown = chars.textContent;
+      // The status bar is rewritten on every caret move too: record only new counts.
+      new MutationObserver(() => {
+        if (chars.textContent !== shown) window.__statsChanges.push([chars.textContent, performance.now()]);
+        shown = chars.textContent;
+      }).observe(document.getElementById('status-chars'), { childList: true, characterData: true, subtree: true });
+      window.__lastInput = 0;
+      window.__burstInputs = 0;
+      document.getElementById('editor').addEventListener('input', () => {
+        window.__lastInput = performance.now();
+        window.__burstInputs++;
+      });
+    });
+    // Typed in the page, 5 ms apart: key presses sent from here can lag by more than 100 ms on a busy machine.
+    await page.evaluate(async () => {
+      document.getElementById('editor').focus();
+      for (const ch of 'ab cd efgh') {
+        document.execCommand('insertText', false, ch);
+        await new Promise((done) => setTimeout(done, 5));
+      }
+    });
+    await page.waitForFunction(() => window.__statsChanges.length > 0);
+    await page.waitForTimeout(250);
+    const changes = await page.evaluate(() => window.__statsChanges);
+    const lastInput = await page.evaluate(() => window.__lastInput);
+    assert.equal(await page.evaluate(() => window.__burstInputs), 10);
+    assert.equal(changes.length, 1, JSON.stringify(changes));
+    assert.match(changes[0][0], /^10 /);
+    assert.ok(changes[0][1] - lastInput >= 99, `statistics ${changes[0][1] - lastInput} ms after the last edit`);
+    assert.match(await page.$eval('#status-words', (s) => s.textContent), /^3 /);
+    assert.match(await page.$eval('#status-reading', (s) => s.textContent), /1/);
+  });
+
+  test('the caret position follows clicks and key releases', async () => {
+    await load('ab\nc');
+    const cursor = () => page.$eval('#status-cursor', (s) => s.textContent.match(/\d+/g).map(Number));
+    await setEditor('|ab\nc');
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await cursor(), [1, 1]);
+    await page.keyboard.press('Control+End');
+    assert.deepEqual(await cursor(), [2, 2]);
+    await page.click('#editor', { position: { x: 200, y: 200 } });
+    assert.deepEqual(await cursor(), [2, 2], 'a click below the text puts the caret at its end');
+  });
+});
+
+describe('font size', () => {
+  const fontState = () => page.evaluate(() => [
+    document.documentElement.style.getPropertyValue('--editor-font-size'),
+    document.documentElement.style.getPropertyValue('--preview-font-size'),
+    document.getElementById('font-size-display').textContent,
+    getComputedStyle(document.getElementById('editor')).fontSize,
+    getComputedStyle(document.getElementById('line-numbers')).fontSize,
+  ]);
+
+  test('Ctrl +/- and the toolbar buttons change one size for editor, gutter and preview, within 12..22', async () => {
+    assert.deepEqual(await fontState(), ['14px', '14px', '14', '14px', '14px']);
+    await page.focus('#editor');
+    await page.keyboard.press('Control+Equal');
+    await page.keyboard.press('Control+NumpadAdd');
+    assert.deepEqual(await fontState(), ['16px', '16px', '16', '16px', '16px']);
+    for (let i = 0; i < 8; i++) await page.click('#toolbar [data-action="font-increase"]');
+    assert.deepEqual(await fontState(), ['22px', '22px', '22', '22px', '22px']);
+    await page.keyboard.press('Control+Equal');
+    assert.equal((await fontState())[2], '22');
+    await page.focus('#toolbar [data-action="bold"]');
+    for (let i = 0; i < 12; i++) await page.keyboard.press('Control+Minus');
+    assert.deepEqual(await fontState(), ['12px', '12px', '12', '12px', '12px']);
+    await page.keyboard.press('Control+NumpadSubtract');
+    assert.equal((await fontState())[2], '12');
+    for (let i = 0; i < 2; i++) await page.click('#toolbar [data-action="font-increase"]');
+    assert.equal((await fontState())[2], '14');
+  });
+});
+
+describe('find panel', () => {
+  const counter = () => page.$eval('#search-count', (c) => [c.textContent, c.classList.contains('no-results')]);
+  const selection = () => page.$eval('#editor', (e) => [e.selectionStart, e.selectionEnd]);
+  const marks = () => page.$$eval('#preview mark.search-highlight', (m) => m.map((x) => x.textContent));
+
+  async function search(query) {
+    await page.fill('#search-input', query);
+  }
+
+  test('opens with Ctrl+F, counts, wraps around and marks the preview', async () => {
+    await load('Foo and foo.\n\nFOO **x** end foo');
+    await setEditor('|Foo and foo.\n\nFOO **x** end foo');
+    await page.keyboard.press('Control+f');
+    assert.equal(await page.$eval('#search-bar', (b) => b.classList.contains('hidden')), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'search-input');
+    await search('foo');
+    assert.deepEqual(await counter(), ['1 de 4', false]);
+    assert.deepEqual(await selection(), [0, 3]);
+    assert.deepEqual(await marks(), ['Foo', 'foo', 'FOO', 'foo']);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await counter(), ['2 de 4', false]);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await selection(), [28, 31]);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await counter(), ['1 de 4', false], 'next on the last goes to the first');
+    await page.keyboard.press('Shift+Enter');
+    assert.deepEqual(await counter(), ['4 de 4', false], 'previous on the first goes to the last');
+    await page.click('#search-prev');
+    assert.deepEqual(await counter(), ['3 de 4', false]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'search-input');
+    await page.click('#search-next');
+    assert.deepEqual(await counter(), ['4 de 4', false]);
+
+    await search('**x**');
+    assert.deepEqual(await counter(), ['1 de 1', false]);
+    assert.deepEqual(await marks(), [], 'the rendered bold x is not "**x**"');
+
+    const before = await selection();
+    await search('zzz');
+    assert.deepEqual(await counter(), ['Sin resultados', true]);
+    assert.deepEqual(await selection(), before, 'no match leaves the selection alone');
+    await search('');
+    assert.deepEqual(await counter(), ['0 de 0', false]);
+    assert.deepEqual(await marks(), []);
+    await page.keyboard.press('Escape');
+  });
+
+  test('opening seeds the field from a one-line selection and starts at it', async () => {
+    await load('hello a hello b hello');
+    await setEditor('hello a ‹hello› b hello');
+    await page.click('#toolbar [data-action="search"]');
+    assert.equal(await page.$eval('#search-input', (i) => i.value), 'hello');
+    assert.deepEqual(await counter(), ['2 de 3', false]);
+    assert.deepEqual(await selection(), [8, 13]);
+    await page.click('#toolbar [data-action="search"]');
+    assert.equal(await page.$eval('#search-bar', (b) => b.classList.contains('hidden')), true);
+
+    await setEditor('hello ‹a\nb› hello');
+    await page.keyboard.press('Control+f');
+    assert.equal(await page.$eval('#search-input', (i) => i.value), 'hello', 'a two-line selection keeps the field');
+    await page.keyboard.press('Escape');
+
+    await setEditor('hello a hello b hello|');
+    await page.keyboard.press('Control+f');
+    assert.deepEqual(await counter(), ['1 de 3', false], 'after the last match the search starts at the first');
+    await page.keyboard.press('Escape');
+  });
+
+  test('a match on line 500 is scrolled to a third of the editor; a visible one is not', async () => {
+    const lines = Array.from({ length: 800 }, (_, i) => `line ${i + 1}`);
+    lines[4] = 'needle near the top';
+    lines[499] = 'the needle on line 500';
+    await load(lines.join('\n'));
+    await setEditor(`|${lines.join('\n')}`);
+    await page.keyboard.press('Control+f');
+    await search('needle');
+    assert.deepEqual(await counter(), ['1 de 2', false]);
+    assert.equal(await page.$eval('#editor', (e) => e.scrollTop), 0, 'line 5 is visible: no scrolling');
+    await page.keyboard.press('Enter');
+    const view = await page.$eval('#editor', (e) => ({
+      scrollTop: e.scrollTop,
+      height: e.clientHeight,
+      lineHeight: parseFloat(getComputedStyle(e).lineHeight),
+      focused: document.activeElement === e,
+    }));
+    const y = 499 * view.lineHeight;
+    assert.ok(Math.abs(view.scrollTop - (y - view.height / 3)) <= 1, JSON.stringify(view));
+    assert.equal(view.focused, false, 'the focus stays in the find field');
+    await page.keyboard.press('Escape');
+  });
+
+  test('edits update the total; the current match moves back when the last one goes', async () => {
+    await load('ab ab ab');
+    await setEditor('ab ab ab|');
+    await page.keyboard.press('Control+f');
+    await search('ab');
+    await page.keyboard.press('Shift+Enter');
+    assert.deepEqual(await counter(), ['3 de 3', false]);
+    await page.focus('#editor');
+    await page.evaluate(() => document.getElementById('editor').setSelectionRange(8, 8));
+    await page.keyboard.press('Backspace');
+    assert.deepEqual(await counter(), ['2 de 2', false]);
+    await page.keyboard.press('End');
+    await page.keyboard.type(' ab');
+    assert.deepEqual(await counter(), ['2 de 3', false]);
+    await page.waitForFunction(() => document.querySelectorAll('#preview mark.search-highlight').length === 3);
+    await page.keyboard.press('Escape');
+  });
+
+  test('closing removes every mark, merges the text nodes and focuses the editor', async () => {
+    await load('# Title foo\n\nsome foo text with *foo* and foo.\n\n- foo item');
+    const clean = await page.$eval('#preview', (p) => p.innerHTML);
+    await page.keyboard.press('Control+f');
+    await search('foo');
+    assert.equal((await marks()).length, 5);
+    await page.click('#search-close');
+    const after = await page.evaluate(() => {
+      const preview = document.getElementById('preview');
+      let adjacentTextNodes = 0;
+      const walker = document.createTreeWalker(preview, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode()) if (walker.currentNode.nextSibling?.nodeType === Node.TEXT_NODE) adjacentTextNodes++;
+      return { html: preview.innerHTML, adjacentTextNodes, focused: document.activeElement.id };
+    });
+    assert.equal(after.html, clean);
+    assert.equal(after.adjacentTextNodes, 0);
+    assert.equal(after.focused, 'editor');
+    assert.equal(await page.$eval('#search-input', (i) => i.value), 'foo', 'the field keeps its text');
+  });
+
+  test('Escape in the find field closes the panel without reaching the page', async () => {
+    await page.keyboard.press('Control+f');
+    await page.evaluate(() => {
+      window.__escapes = 0;
+      document.addEventListener('keydown', (event) => { if (event.key === 'Escape') window.__escapes++; });
+    });
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#search-bar', (b) => b.classList.contains('hidden')), true);
+    assert.equal(await page.evaluate(() => window.__escapes), 0);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
+  });
+
+  test('the counter follows the language', async () => {
+    await load('x');
+    await page.keyboard.press('Control+f');
+    await search('');
+    await page.click('#toolbar [data-action="language"]');
+    assert.deepEqual(await counter(), ['0 of 0', false]);
+    await search('nothing');
+    assert.deepEqual(await counter(), ['No results', true]);
+    await page.click('#toolbar [data-action="language"]');
+    assert.deepEqual(await counter(), ['Sin resultados', true]);
+    await page.keyboard.press('Escape');
+  });
+});
