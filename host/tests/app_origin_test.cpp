@@ -30,6 +30,31 @@ TEST(AppOrigin, RecognisesOnlyThePrivateOrigin) {
     }
 }
 
+TEST(AppOrigin, LetsLinksOpenOnlyTheInterfacesOwnPages) {
+    struct Case {
+        const char* uri;
+        bool byUser;
+        bool byScript;
+    };
+    const Case cases[] = {
+        {"scrivlet://app/index.html", true, true},
+        {"scrivlet://app/index.html#heading-1", true, true},
+        {"about:blank", false, true},
+        {"about:srcdoc", false, true},
+        {"blob:scrivlet://app/5d1c-40a2", false, true},
+        {"blob:https://example.com/5d1c", false, false},
+        {"https://example.com/", false, false},
+        {"file:///home/user/notes.md", false, false},
+        {"data:text/html,<p>hi</p>", false, false},
+        {"javascript:alert(1)", false, false},
+        {"about:blankx", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mayNavigateTo(c.uri, NavigationCause::UserAction), c.byUser) << c.uri;
+        EXPECT_EQ(mayNavigateTo(c.uri, NavigationCause::PageScript), c.byScript) << c.uri;
+    }
+}
+
 TEST(AppOrigin, TakesThePathAfterTheAuthority) {
     EXPECT_EQ(requestPathOf("scrivlet://app"), "");
     EXPECT_EQ(requestPathOf("scrivlet://app/"), "/");

@@ -153,6 +153,24 @@ describe('main window', () => {
     await app.execute(() => document.querySelector('#probe-link').remove());
   });
 
+  test('the page can still build frames of its own', async () => {
+    const loaded = await app.execute(async () => {
+      const load = (setup) =>
+        new Promise((done) => {
+          const frame = document.createElement('iframe');
+          setup(frame);
+          frame.onload = () => {
+            done(frame.contentDocument?.body?.textContent ?? 'no document');
+            frame.remove();
+          };
+          setTimeout(() => done('not loaded'), 3000);
+          document.body.append(frame);
+        });
+      return [await load((f) => (f.srcdoc = '<p>srcdoc</p>')), await load((f) => (f.src = 'about:blank'))];
+    });
+    assert.deepEqual(loaded, ['srcdoc', '']);
+  });
+
   test('cannot be made smaller than 700x500', async () => {
     await app.setWindowRect({ width: 500, height: 300 });
     let window = await app.nativeWindow();

@@ -32,6 +32,20 @@ bool isAppUrl(std::string_view uri) {
     return equalsIgnoringCase(authority, kAppHost);
 }
 
+bool mayNavigateTo(std::string_view uri, NavigationCause cause) {
+    if (isAppUrl(uri)) {
+        return true;
+    }
+    if (cause != NavigationCause::PageScript) {
+        return false;
+    }
+    constexpr std::string_view kBlob = "blob:";
+    if (uri.starts_with(kBlob)) {
+        return isAppUrl(uri.substr(kBlob.size()));
+    }
+    return uri == "about:blank" || uri == "about:srcdoc";
+}
+
 std::string_view requestPathOf(std::string_view uri) {
     std::size_t schemeEnd = uri.find("://");
     if (schemeEnd == std::string_view::npos) {

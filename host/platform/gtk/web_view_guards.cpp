@@ -27,8 +27,12 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(navigation);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    // Document links must never replace the interface.
-    if (webkit_navigation_action_get_frame_name(action) == nullptr && !isAppUrl(uri)) {
+    const NavigationCause cause =
+        webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER
+            ? NavigationCause::PageScript
+            : NavigationCause::UserAction;
+    // Document links and dropped files must never replace the interface.
+    if (!mayNavigateTo(uri, cause)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
