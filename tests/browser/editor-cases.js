@@ -3,11 +3,12 @@
 //
 //   "ab|c"     caret after "ab"
 //   "a‹bc›d"   "bc" selected
-//   "a›bc‹d"   the same, never produced: selections are always written forwards
+//   "| a |‸"   caret written "‸" in texts that hold "|" themselves
 
 /** { text, start, end } from the notation. */
 export function parseState(marked) {
-  const caret = marked.indexOf('|');
+  const caretMark = marked.includes('‸') ? '‸' : '|';
+  const caret = marked.indexOf(caretMark);
   if (caret !== -1) return { text: marked.slice(0, caret) + marked.slice(caret + 1), start: caret, end: caret };
   const open = marked.indexOf('‹');
   const close = marked.indexOf('›');
@@ -18,8 +19,9 @@ export function parseState(marked) {
 
 /** The notation of a text with its selection. */
 export function formatState({ text, start, end }) {
-  if (start === end) return `${text.slice(0, start)}|${text.slice(start)}`;
-  return `${text.slice(0, start)}‹${text.slice(start, end)}›${text.slice(end)}`;
+  if (start !== end) return `${text.slice(0, start)}‹${text.slice(start, end)}›${text.slice(end)}`;
+  const caretMark = text.includes('|') ? '‸' : '|';
+  return `${text.slice(0, start)}${caretMark}${text.slice(start)}`;
 }
 
 const TABLE = [
@@ -60,7 +62,7 @@ export const COMMAND_CASES = [
   ['hr', 'x|', 'x\n---\n|'],
   ['hr', '\n|', '\n---\n|'],
   ['image', 'a\n\n‹old›', 'a\n\n![alt](url)\n|'],
-  ['table', '|', `${TABLE}\n|`],
+  ['table', '|', `${TABLE}\n‸`],
   ['code-block', 'ab|', 'ab\n\n```javascript\n// código aquí\n```\n|'],
 ];
 

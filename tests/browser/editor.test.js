@@ -51,6 +51,8 @@ describe('formatting commands', () => {
       assert.equal(await editorState(), expected, `${action} on ${JSON.stringify(before)}`);
       await page.keyboard.press('Control+z');
       assert.equal(await text(), parseState(before).text, `undo of ${action} on ${JSON.stringify(before)}`);
+      await page.keyboard.press('Control+Shift+Z');
+      assert.equal(await text(), parseState(expected).text, `redo of ${action} on ${JSON.stringify(before)}`);
     }
   });
 

@@ -1,0 +1,154 @@
+// The editor in the real program (WebKitGTK through WebDriver): every formatting
+// command and editor key on the shared table of states, native undo, font size keys,
+// and the find panel. Grouped into one session: each launch costs a second or two.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { keys, launchScrivlet } from './harness/index.js';
+import { COMMAND_CASES, KEY_CASES, formatState, parseState } from '../browser/editor-cases.js';
+
+let app;
+before(async () => {
+  app = await launchScrivlet();
+  await app.waitFor(() => document.getElementById('language-toggle')?.textContent === 'ES');
+});
+after(() => app?.quit());
+
+const setEditor = (marked) =>
+  app.execute(({ text, start, end }) => {
+    const editor = document.getElementById('editor');
+    editor.value = text;
+    editor.focus();
+    editor.setSelectionRange(start, end);
+  }, parseState(marked));
+
+const editorState = async () =>
+  formatState(await app.execute(() => {
+    const editor = document.getElementById('editor');
+    return { text: editor.value, start: editor.selectionStart, end: editor.selectionEnd };
+  }));
+
+const editorText = () => app.execute(() => document.getElementById('editor').value);
+
+async function load(text) {
+  await app.execute((value) => {
+    window.__rendered = false;
+    window.addEventListener('preview-updated', () => { window.__rendered = true; }, { once: true });
+    const editor = document.getElementById('editor');
+    editor.value = value;
+    editor.dispatchEvent(new Event('input'));
+  }, text);
+  await app.waitFor(() => window.__rendered, { message: 'the preview did not follow the loaded text' });
+}
+
+// "Shift+Tab" -> the chord of WebDriver key values.
+const chord = (combination) => combination.split('+').map((name) => (name.length === 1 ? name.toLowerCase() : name));
+
+describe('editing in the real program', () => {
+  test('each toolbar command gives its text and selection, and one Ctrl+Z undoes it', async () => {
+    for (const [action, before, expected] of COMMAND_CASES) {
+      await setEditor(before);
+      await app.click(`#toolbar [data-action="${action}"]`);
+      assert.equal(await editorState(), expected, `${action} on ${JSON.stringify(before)}`);
+      await app.pressChord(['Control', 'z']);
+      assert.equal(await editorText(), parseState(before).text, `undo of ${action} on ${JSON.stringify(before)}`);
+      await app.pressChord(['Control', 'Shift', 'z']);
+      assert.equal(await editorText(), parseState(expected).text, `redo of ${action} on ${JSON.stringify(before)}`);
+    }
+  });
+
+  test('Tab, Shift+Tab, Enter and Shift+Enter', async () => {
+    for (const [key, before, expected] of KEY_CASES) {
+      await setEditor(before);
+      await app.pressChord(chord(key));
+      assert.equal(await editorState(), expected, `${key} on ${JSON.stringify(before)}`);
+      if (parseState(before).text !== parseState(expected).text) {
+        await app.pressChord(['Control', 'z']);
+        assert.equal(await editorText(), parseState(before).text, `one undo after ${key} on ${JSON.stringify(before)}`);
+      }
+    }
+  });
+
+  test('Ctrl+B formats through the toolbar, and Ctrl with plus and minus set the font size instead of zooming', async () => {
+    await setEditor('‹a›');
+    await app.pressChord(['Control', 'b']);
+    assert.equal(await editorState(), '**a**|');
+
+    const size = () => app.execute(() => [
+      document.getElementById('font-size-display').textContent,
+      getComputedStyle(document.getElementById('editor')).fontSize,
+      getComputedStyle(document.getElementById('preview')).fontSize,
+      window.innerWidth,
+    ]);
+    const [, , , width] = await size();
+    await app.pressChord(['Control', '=']);
+    assert.deepEqual(await size(), ['15', '15px', '15px', width], 'one step up, and the page is not zoomed');
+    await app.pressChord(['Control', '-']);
+    assert.deepEqual(await size(), ['14', '14px', '14px', width]);
+  });
+});
+
+describe('find panel in the real program', () => {
+  const counter = () => app.execute(() => {
+    const count = document.getElementById('search-count');
+    return [count.textContent, count.classList.contains('no-results')];
+  });
+
+  test('counts, wraps, scrolls line 500 to a third of the editor, marks the preview and cleans up', async () => {
+    const lines = Array.from({ length: 800 }, (_, i) => `line ${i + 1}`);
+    lines[4] = 'a **Needle** near the top';
+    lines[499] = 'the needle on line 500';
+    await load(lines.join('\n'));
+    const clean = await app.execute(() => document.getElementById('preview').innerHTML);
+    await app.execute(() => document.getElementById('editor').setSelectionRange(0, 0));
+    await app.pressChord(['Control', 'f']);
+    assert.equal(await app.execute(() => document.activeElement.id), 'search-input');
+    await app.typeKeys('needle');
+    assert.deepEqual(await counter(), ['1 de 2', false]);
+    assert.equal(await app.execute(() => document.getElementById('editor').scrollTop), 0);
+    await app.waitFor(() => document.querySelectorAll('#preview mark.search-highlight').length === 2, {
+      message: 'the preview did not get its two marks',
+    });
+    assert.deepEqual(
+      await app.execute(() => [...document.querySelectorAll('#preview mark.search-highlight')].map((m) => m.textContent)),
+      ['Needle', 'needle'],
+    );
+
+    await app.typeKeys(keys.Enter);
+    assert.deepEqual(await counter(), ['2 de 2', false]);
+    const view = await app.execute(() => {
+      const editor = document.getElementById('editor');
+      return {
+        selection: editor.value.slice(editor.selectionStart, editor.selectionEnd),
+        scrollTop: editor.scrollTop,
+        height: editor.clientHeight,
+        lineHeight: parseFloat(getComputedStyle(editor).lineHeight),
+        focus: document.activeElement.id,
+      };
+    });
+    assert.equal(view.selection, 'needle');
+    assert.equal(view.focus, 'search-input');
+    assert.ok(Math.abs(view.scrollTop - (499 * view.lineHeight - view.height / 3)) <= 1, JSON.stringify(view));
+    await app.typeKeys(keys.Enter);
+    assert.deepEqual(await counter(), ['1 de 2', false], 'next on the last goes to the first');
+    await app.pressChord(['Shift', 'Enter']);
+    assert.deepEqual(await counter(), ['2 de 2', false], 'previous on the first goes to the last');
+
+    await app.typeKeys('zz');
+    assert.deepEqual(await counter(), ['Sin resultados', true]);
+
+    await app.execute(() => {
+      window.__escapesAtPage = 0;
+      document.addEventListener('keydown', (event) => { if (event.key === 'Escape') window.__escapesAtPage++; });
+    });
+    await app.typeKeys(keys.Escape);
+    const closed = await app.execute(() => ({
+      hidden: document.getElementById('search-bar').classList.contains('hidden'),
+      escapesAtPage: window.__escapesAtPage,
+      focus: document.activeElement.id,
+      marks: document.querySelectorAll('#preview mark.search-highlight').length,
+      html: document.getElementById('preview').innerHTML,
+    }));
+    assert.deepEqual(closed, { hidden: true, escapesAtPage: 0, focus: 'editor', marks: 0, html: clean });
+  });
+});
