@@ -86,3 +86,29 @@ export const KEY_CASES = [
   ['Enter', '> - a|', '> - a\n|'],
   ['Shift+Enter', '- item|', '- item\n|'],
 ];
+
+// Functions that run in the page (through Playwright or WebDriver).
+
+/** Puts `{ text, start, end }` into the editor and focuses it, without raising "input". */
+export function putEditorState({ text, start, end }) {
+  const editor = document.getElementById('editor');
+  editor.value = text;
+  editor.focus();
+  editor.setSelectionRange(start, end);
+}
+
+/** The editor's `{ text, start, end }`. */
+export function readEditorState() {
+  const editor = document.getElementById('editor');
+  return { text: editor.value, start: editor.selectionStart, end: editor.selectionEnd };
+}
+
+/** Loads `text` into the editor as a tab load does; resolves once the preview has followed. */
+export function loadEditorText(text) {
+  return new Promise((done) => {
+    window.addEventListener('preview-updated', () => done(), { once: true });
+    const editor = document.getElementById('editor');
+    editor.value = text;
+    editor.dispatchEvent(new Event('input'));
+  });
+}

@@ -3,7 +3,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp } from './harness.js';
-import { COMMAND_CASES, KEY_CASES, formatState, parseState } from './editor-cases.js';
+import {
+  COMMAND_CASES, KEY_CASES, formatState, loadEditorText, parseState, putEditorState, readEditorState,
+} from './editor-cases.js';
 
 let app;
 let page;
@@ -13,34 +15,9 @@ before(async () => {
 });
 after(async () => app?.close());
 
-/** Loads text into the editor as a tab load does, and waits for the preview to follow. */
-async function load(text) {
-  await page.evaluate((value) => {
-    window.__rendered = false;
-    window.addEventListener('preview-updated', () => { window.__rendered = true; }, { once: true });
-    const editor = document.getElementById('editor');
-    editor.value = value;
-    editor.dispatchEvent(new Event('input'));
-  }, text);
-  await page.waitForFunction(() => window.__rendered);
-}
-
-/** Puts a state in the notation into the editor (focused) without going through the preview. */
-async function setEditor(marked) {
-  await page.evaluate(({ text, start, end }) => {
-    const editor = document.getElementById('editor');
-    editor.value = text;
-    editor.focus();
-    editor.setSelectionRange(start, end);
-  }, parseState(marked));
-}
-
-async function editorState() {
-  return formatState(
-    await page.$eval('#editor', (e) => ({ text: e.value, start: e.selectionStart, end: e.selectionEnd })),
-  );
-}
-
+const load = (text) => page.evaluate(loadEditorText, text);
+const setEditor = (marked) => page.evaluate(putEditorState, parseState(marked));
+const editorState = async () => formatState(await page.evaluate(readEditorState));
 const text = () => page.$eval('#editor', (e) => e.value);
 
 describe('formatting commands', () => {

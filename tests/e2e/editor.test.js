@@ -5,7 +5,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { keys, launchScrivlet } from './harness/index.js';
-import { COMMAND_CASES, KEY_CASES, formatState, parseState } from '../browser/editor-cases.js';
+import {
+  COMMAND_CASES, KEY_CASES, formatState, loadEditorText, parseState, putEditorState, readEditorState,
+} from '../browser/editor-cases.js';
 
 let app;
 before(async () => {
@@ -14,32 +16,10 @@ before(async () => {
 });
 after(() => app?.quit());
 
-const setEditor = (marked) =>
-  app.execute(({ text, start, end }) => {
-    const editor = document.getElementById('editor');
-    editor.value = text;
-    editor.focus();
-    editor.setSelectionRange(start, end);
-  }, parseState(marked));
-
-const editorState = async () =>
-  formatState(await app.execute(() => {
-    const editor = document.getElementById('editor');
-    return { text: editor.value, start: editor.selectionStart, end: editor.selectionEnd };
-  }));
-
-const editorText = () => app.execute(() => document.getElementById('editor').value);
-
-async function load(text) {
-  await app.execute((value) => {
-    window.__rendered = false;
-    window.addEventListener('preview-updated', () => { window.__rendered = true; }, { once: true });
-    const editor = document.getElementById('editor');
-    editor.value = value;
-    editor.dispatchEvent(new Event('input'));
-  }, text);
-  await app.waitFor(() => window.__rendered, { message: 'the preview did not follow the loaded text' });
-}
+const setEditor = (marked) => app.execute(putEditorState, parseState(marked));
+const editorState = async () => formatState(await app.execute(readEditorState));
+const editorText = async () => (await app.execute(readEditorState)).text;
+const load = (text) => app.execute(loadEditorText, text);
 
 // "Shift+Tab" -> the chord of WebDriver key values.
 const chord = (combination) => combination.split('+').map((name) => (name.length === 1 ? name.toLowerCase() : name));
