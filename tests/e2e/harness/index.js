@@ -11,7 +11,7 @@
  *     at quit; pass dataHome (from createDataHome()) to keep them across launches (restart tests).
  *   await app.execute(fnOrSource, ...args)  runs a function (or a function body) in the page;
  *                                           a returned Promise is awaited; returns its value
- *   await app.waitFor(fnOrSource, { timeout = 5000, interval = 50, message })
+ *   await app.waitFor(fnOrSource, { timeout = 5000, interval = 50, message }, ...args)
  *                                           polls until the result is truthy, returns it
  *   await app.click(cssSelector)            WebDriver element click
  *   await app.typeKeys(text)                key presses to the focused element; special keys as
@@ -27,7 +27,7 @@
  *   await app.windowProperty('_NET_WM_ICON') xprop output for a property of that window
  *   await app.closeNatively()               WM_DELETE_WINDOW, as a window manager's close button
  *   await app.xdotool([...args])            real X input on the app's display
- *   await app.waitForExit({ timeout })      the program's exit status once it has ended
+ *   await app.waitForExit({ timeout })      the program's exit status once it has ended by itself
  *   await app.quit()                        DELETE /session, waits for the program to end, stops
  *                                           the driver, returns { status }; always safe to call
  *   app.pid, app.display, app.dataHome, app.stderr()
@@ -288,11 +288,12 @@ class App {
   }
 
   /** The program's exit status once it has ended by itself. */
-  async waitForExit({ timeout = 10000 } = {}) {
+  async waitForExit({ timeout = 10000, signal } = {}) {
     const deadline = Date.now() + timeout;
     for (;;) {
       const status = await readIfPresent(join(this.runDir, 'status'));
       if (status !== null && status.trim() !== '') return Number(status);
+      if (signal?.aborted) throw new Error('no longer waiting for the program to end');
       if (Date.now() > deadline) throw new Error(`the program did not end within ${timeout} ms`);
       await sleep(25);
     }
@@ -339,7 +340,7 @@ export async function launchScrivlet({ dataHome, args = [], env: extraEnv = {} }
   const { driver, client } = await startDriver(env, runDir);
   const app = new App({ driver, client, runDir, dataHome: home, ownsDataHome, display });
   try {
-    await client.newSession(
+    const session = client.newSession(
       {
         alwaysMatch: {
           'webkitgtk:browserOptions': { binary: launcher, args: ['--automation', ...args] },
@@ -348,6 +349,16 @@ export async function launchScrivlet({ dataHome, args = [], env: extraEnv = {} }
       },
       { timeout: SESSION_TIMEOUT_MS },
     );
+    // The driver waits in vain for a program that has already ended: say so at once.
+    const watching = new AbortController();
+    const ended = app.waitForExit({ timeout: SESSION_TIMEOUT_MS + 1000, signal: watching.signal }).then((status) => {
+      throw new Error(`the program ended with status ${status} before the session started`);
+    });
+    try {
+      await Promise.race([session, ended]);
+    } finally {
+      watching.abort();
+    }
     await app.waitFor(() => document.readyState === 'complete', { timeout: 15000 });
   } catch (error) {
     const stderr = await app.stderr();
