@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "scrivlet/core/app_info.h"
 
 namespace scrivlet {
 namespace {
@@ -26,6 +29,13 @@ TEST(HostOptions, IgnoresTheProgramPathUnknownOptionsAndDocuments) {
     // Options are matched whole.
     EXPECT_FALSE(parse({"scrivlet", "--automation=1", "--versions"}).automation);
     EXPECT_FALSE(parse({"scrivlet", "--automation=1", "--versions"}).showVersion);
+}
+
+TEST(AppInfo, VersionNumbersMatchTheVersionText) {
+    EXPECT_EQ(std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+                  std::to_string(kVersionPatch),
+              kVersion);
+    EXPECT_EQ(std::string(APP_IDENTIFIER).size(), 45u);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer mainView) {
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer mainView) {
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, kPackageName);
-    webkit_application_info_set_version(info, 0, 1, 0);
+    webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionPatch);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), mainView);

@@ -10,8 +10,8 @@
 namespace scrivlet::gtk {
 namespace {
 
-// Consecutive crash reloads allowed before the view is left alone (a page that kills its process
-// on every load would otherwise spin).
+// Crash reloads allowed in one run; after that the view is left alone (a page that kills its
+// process on every load would otherwise spin).
 constexpr int kMaxCrashReloads = 3;
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -5,6 +5,9 @@ namespace scrivlet {
 
 inline constexpr char kProductName[] = "Scrivlet";
 inline constexpr char kVersion[] = "0.1.0";
+inline constexpr int kVersionMajor = 0;
+inline constexpr int kVersionMinor = 1;
+inline constexpr int kVersionPatch = 0;
 inline constexpr char kPackageName[] = "scrivlet";
 
 // Keys everything that must stay the same from launch to launch: the web view's data folder and
