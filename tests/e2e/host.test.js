@@ -185,9 +185,13 @@ describe('main window', () => {
 
 test('local storage written just before closing is there in the next run', async () => {
   const dataHome = await createDataHome();
-  // Once closed as a user does, once by ending the WebDriver session; each write comes right
-  // before the close, when nothing has had time to reach the disk yet.
-  const closings = [(app) => app.closeNatively(), (app) => app.client.deleteSession()];
+  // Closed as a user does, by ending the WebDriver session, and by a termination signal (as at
+  // logout); each write comes right before the close, when nothing has reached the disk yet.
+  const closings = [
+    (app) => app.closeNatively(),
+    (app) => app.client.deleteSession(),
+    async (app) => process.kill(await app.programPid(), 'SIGTERM'),
+  ];
   let previous = null;
   for (const [round, close] of closings.entries()) {
     const app = await launchScrivlet({ dataHome });

@@ -1,10 +1,12 @@
 #include "host.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -71,17 +73,28 @@ void finishHelperProcesses(HostState& host) {
     host.context.reset();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < deadline) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        g_main_context_iteration(nullptr, FALSE);
         int status = 0;
         const pid_t ended = waitpid(-1, &status, WNOHANG);
         if (ended < 0 && errno == ECHILD) {
             return;
         }
-        if (ended <= 0) {
+        if (ended <= 0 && !g_main_context_pending(nullptr)) {
             g_usleep(5000);
         }
     }
+}
+
+// A request to end (logout, kill, Ctrl+C in a terminal) closes the window like the user does, so
+// the ordinary way out runs.
+gboolean onTerminationSignal(gpointer state) {
+    auto& host = *static_cast<HostState*>(state);
+    if (host.mainWindow && host.mainWindow->window() != nullptr) {
+        gtk_widget_destroy(GTK_WIDGET(host.mainWindow->window()));
+    } else {
+        gtk_main_quit();
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 std::string displayFailure() {
@@ -120,6 +133,9 @@ int runHost(int argc, char** argv) {
         return kFatalStatus;
     }
     traceStartup("gtk-ready");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        g_unix_signal_add(signal, onTerminationSignal, &host);
+    }
     g_idle_add_full(G_PRIORITY_HIGH, onLoopReady, &host, nullptr);
     gtk_main();
     traceStartup("loop-ended");
