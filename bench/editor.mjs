@@ -5,10 +5,15 @@
 //    the same for Enter (the gutter grows a number) and with the find panel open;
 //  - the interface's own listeners for that key press (keydown, input, keyup), summed;
 //  - the debounced statistics (the 100 ms timer's callback: counting and status bar);
-//  - computeStats, findMatches and highlightInPreview on their own, for a common word.
-// Run: npx vite build && node bench/editor.mjs   (SIZES=1,5 to choose sizes in MB)
+//  - computeStats, findMatches and highlightInPreview on their own, for a common word;
+//  - in the real program (WebKitGTK under Xvfb, when built): one "insertText" of a
+//    character and of a line feed with every listener included, measured in the page.
+// Run: scripts/build.sh && node bench/editor.mjs   (SIZES=1,5 to choose sizes in MB)
+import { existsSync } from 'node:fs';
 import { launchChromium, openApp } from '../tests/browser/harness.js';
 import { openModulePage } from '../tests/browser/module-page.js';
+import { launchScrivlet } from '../tests/e2e/harness/index.js';
+import { loadEditorText } from '../tests/browser/editor-cases.js';
 
 const MB = 1024 * 1024;
 const SIZES = (process.env.SIZES ?? '1,5,10').split(',').map(Number);
@@ -96,15 +101,6 @@ function instrumentKeystrokes() {
   window.addEventListener('keyup', () => { window.__strokes.at(-1).ownMs = window.__listenerMs; });
 }
 
-async function loadIntoEditor(page, text) {
-  await page.evaluate((value) => new Promise((done) => {
-    window.addEventListener('preview-updated', done, { once: true });
-    const editor = document.getElementById('editor');
-    editor.value = value;
-    editor.dispatchEvent(new Event('input'));
-  }), text);
-}
-
 async function pressKeys(page, key) {
   await page.evaluate(() => { window.__strokes = []; });
   for (let i = 0; i < PRESSES; i++) {
@@ -120,23 +116,27 @@ async function pressKeys(page, key) {
   row(`${key}: the interface's own listeners`, spread(strokes.map((s) => s.ownMs)));
 }
 
+// In the page: `presses` insertions of `insert` in the middle of the focused editor, each
+// with its input listeners and the layout it forces; durations in milliseconds.
+function timeInsertions({ insert, presses }) {
+  const editor = document.getElementById('editor');
+  editor.focus();
+  editor.setSelectionRange(editor.value.length >> 1, editor.value.length >> 1);
+  const times = [];
+  for (let i = 0; i < presses; i++) {
+    const start = performance.now();
+    document.execCommand('insertText', false, insert);
+    void editor.offsetHeight;
+    times.push(performance.now() - start);
+  }
+  return times;
+}
+
 async function benchEngineAlone(browser, text) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 750 } });
-  await page.setContent('<textarea style="width: 560px; height: 640px; white-space: pre-wrap; font: 14px/1.7 monospace"></textarea>');
-  const runs = await page.evaluate(({ value, presses }) => {
-    const area = document.querySelector('textarea');
-    area.value = value;
-    area.focus();
-    area.setSelectionRange(value.length >> 1, value.length >> 1);
-    const times = [];
-    for (let i = 0; i < presses; i++) {
-      const start = performance.now();
-      document.execCommand('insertText', false, 'x');
-      void area.offsetHeight;
-      times.push(performance.now() - start);
-    }
-    return times;
-  }, { value: text, presses: PRESSES });
+  await page.setContent('<textarea id="editor" style="width: 560px; height: 640px; white-space: pre-wrap; font: 14px/1.7 monospace"></textarea>');
+  await page.$eval('#editor', (editor, value) => { editor.value = value; }, text);
+  const runs = await page.evaluate(timeInsertions, { insert: 'x', presses: PRESSES });
   await page.close();
   return runs;
 }
@@ -151,7 +151,7 @@ async function benchPage(text) {
     await page.waitForSelector('#preview');
     await page.evaluate(instrumentKeystrokes);
     const started = Date.now();
-    await loadIntoEditor(page, text);
+    await page.evaluate(loadEditorText, text);
     row('load and first render', `${Date.now() - started} ms`);
     await page.evaluate(() => {
       const editor = document.getElementById('editor');
@@ -205,6 +205,20 @@ async function benchFunctions(page, text, previewHtml) {
   row('clearPreviewHighlights', fmt(f.clear));
 }
 
+async function benchRealProgram(text) {
+  const app = await launchScrivlet();
+  try {
+    await app.waitFor(() => document.readyState === 'complete' && document.getElementById('preview'));
+    const started = Date.now();
+    await app.execute(loadEditorText, text);
+    row('load and first render', `${Date.now() - started} ms`);
+    row('insertText "x" + listeners + layout', spread(await app.execute(timeInsertions, { insert: 'x', presses: PRESSES })));
+    row('insertText line feed + listeners + layout', spread(await app.execute(timeInsertions, { insert: '\n', presses: PRESSES })));
+  } finally {
+    await app.quit();
+  }
+}
+
 const modulePage = await openModulePage('<div id="preview"></div>');
 const engine = await launchChromium();
 try {
@@ -217,6 +231,16 @@ try {
       await benchFunctions(modulePage.page, text, previewHtml);
     } catch (error) {
       console.log(`  failed: ${error.message.split('\n')[0]}`);
+    }
+  }
+  if (existsSync(new URL('../build/host/scrivlet', import.meta.url))) {
+    for (const sizeMb of SIZES) {
+      console.log(`\n${sizeMb} MB document in the real program (WebKitGTK)`);
+      try {
+        await benchRealProgram(buildDocument(sizeMb * MB));
+      } catch (error) {
+        console.log(`  failed: ${error.message.split('\n')[0]}`);
+      }
     }
   }
 } finally {

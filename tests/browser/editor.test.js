@@ -122,6 +122,21 @@ describe('gutter, statistics and caret', () => {
     await page.keyboard.press('Control+a');
     await page.keyboard.press('Backspace');
     assert.deepEqual(await gutterNumbers(), ['1']);
+    // Single-character edits: only those that add or remove a line feed renumber.
+    const edits = [
+      ['a\nb|', ['Backspace'], ['1', '2']],
+      ['a\nb|', ['Backspace', 'Backspace'], ['1']],
+      ['|a\nb', ['Delete', 'Delete'], ['1']],
+      ['a|b', ['Enter'], ['1', '2']],
+      ['a|b', ['x', 'Shift+Enter', 'y'], ['1', '2']],
+      ['a‹\nb›', ['x'], ['1']],
+    ];
+    for (const [before, presses, numbers] of edits) {
+      await load(parseState(before).text);
+      await setEditor(before);
+      for (const key of presses) await page.keyboard.press(key);
+      assert.deepEqual(await gutterNumbers(), numbers, `${presses} on ${JSON.stringify(before)}`);
+    }
   });
 
   test('the gutter stands level with the text and scrolls with it', async () => {

@@ -49,6 +49,20 @@ describe('editing in the real program', () => {
     }
   });
 
+  test('the gutter follows typing, line feeds and deletions', async () => {
+    const numbers = () => app.execute(() => [...document.querySelectorAll('#line-numbers > span')].map((s) => s.textContent));
+    await load('a\nb');
+    await setEditor('a\nb|');
+    await app.typeKeys(keys.Backspace);
+    assert.deepEqual(await numbers(), ['1', '2']);
+    await app.typeKeys(keys.Backspace);
+    assert.deepEqual(await numbers(), ['1']);
+    await app.typeKeys(`x${keys.Enter}y${keys.Enter}`);
+    assert.deepEqual(await numbers(), ['1', '2', '3']);
+    await app.typeKeys(`${keys.ArrowUp}${keys.End}${keys.Delete}`);
+    assert.deepEqual(await numbers(), ['1', '2']);
+  });
+
   test('Ctrl+B formats through the toolbar, and Ctrl with plus and minus set the font size instead of zooming', async () => {
     await setEditor('‹a›');
     await app.pressChord(['Control', 'b']);

@@ -4,6 +4,8 @@ import { countLineFeeds } from './text-lines.js';
 let editor = null;
 let gutter = null;
 let renderedLineCount = 0;
+// The kind of the coming edit when it is known not to add or remove a line feed.
+let editKeepingLines = null;
 
 // Brings the gutter to `count` numbers by adding or removing numbers at its end,
 // so that Enter in a long document touches one element, not all of them.
@@ -21,9 +23,33 @@ function showLineCount(count) {
   }
 }
 
+// Typing or deleting one character beside a collapsed caret cannot change the number
+// of lines unless the character is a line feed; such edits skip the count, which
+// walks the whole text.
+function keepsLineCount(event) {
+  const { selectionStart: start, selectionEnd: end, value } = editor;
+  if (start !== end) return false;
+  switch (event.inputType) {
+    case 'insertText':
+      return event.data !== null && !event.data.includes('\n');
+    case 'deleteContentBackward':
+      return value[start - 1] !== '\n';
+    case 'deleteContentForward':
+      return value[start] !== '\n';
+    default:
+      return false;
+  }
+}
+
+function noteComingEdit(event) {
+  editKeepingLines = keepsLineCount(event) ? event.inputType : null;
+}
+
 /** "input" listener of the editor: renumbers the gutter when the number of lines changed. */
-export function renderLineNumbers() {
-  if (!gutter) return;
+export function renderLineNumbers(event) {
+  const unchanged = editKeepingLines !== null && event?.inputType === editKeepingLines;
+  editKeepingLines = null;
+  if (!gutter || unchanged) return;
   const count = countLineFeeds(editor.value) + 1;
   if (count === renderedLineCount) return;
   renderedLineCount = count;
@@ -38,7 +64,7 @@ export function syncLineNumbersScroll() {
 /** Renders the gutter afresh from the editor's text, at the editor's scroll offset. */
 export function refreshLineNumbers() {
   renderedLineCount = 0;
-  renderLineNumbers();
+  renderLineNumbers(null);
   syncLineNumbersScroll();
 }
 
@@ -46,6 +72,7 @@ export function initLineNumbers() {
   editor = document.getElementById('editor');
   gutter = document.getElementById('line-numbers');
   if (!editor || !gutter) return;
+  editor.addEventListener('beforeinput', noteComingEdit);
   editor.addEventListener('input', renderLineNumbers);
   editor.addEventListener('scroll', syncLineNumbersScroll, { passive: true });
   refreshLineNumbers();
