@@ -18,6 +18,7 @@ import { loadEditorText } from '../tests/browser/editor-cases.js';
 const MB = 1024 * 1024;
 const SIZES = (process.env.SIZES ?? '1,5,10').split(',').map(Number);
 const PRESSES = 15;
+const REAL_PROGRAM_PRESSES = 5;
 const WORDS = 'the quick brown fox jumps over lazy dog and then some more words with markdown text in it'.split(' ');
 
 /** A Markdown document of `bytes` characters: headings, paragraphs, lists, quotes and code. */
@@ -212,8 +213,14 @@ async function benchRealProgram(text) {
     const started = Date.now();
     await app.execute(loadEditorText, text);
     row('load and first render', `${Date.now() - started} ms`);
-    row('insertText "x" + listeners + layout', spread(await app.execute(timeInsertions, { insert: 'x', presses: PRESSES })));
-    row('insertText line feed + listeners + layout', spread(await app.execute(timeInsertions, { insert: '\n', presses: PRESSES })));
+    // One insertion per call: at 10 MB each takes seconds, longer than a WebDriver call may.
+    const insertions = async (insert) => {
+      const times = [];
+      for (let i = 0; i < REAL_PROGRAM_PRESSES; i++) times.push(...(await app.execute(timeInsertions, { insert, presses: 1 })));
+      return times;
+    };
+    row('insertText "x" + listeners + layout', spread(await insertions('x')));
+    row('insertText line feed + listeners + layout', spread(await insertions('\n')));
   } finally {
     await app.quit();
   }

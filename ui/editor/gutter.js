@@ -4,23 +4,28 @@ import { countLineFeeds } from './text-lines.js';
 let editor = null;
 let gutter = null;
 let renderedLineCount = 0;
+// Numbers in the gutter's markup; kept here because counting the children walks them.
+let shownLineCount = 0;
 // The kind of the coming edit when it is known not to add or remove a line feed.
 let editKeepingLines = null;
 
-// Brings the gutter to `count` numbers by adding or removing numbers at its end,
-// so that Enter in a long document touches one element, not all of them.
+function numbersMarkup(from, to) {
+  let markup = '';
+  for (let line = from; line <= to; line++) markup += `<span>${line}</span>`;
+  return markup;
+}
+
+// Brings the gutter to `count` numbers by adding or removing numbers at its end, so
+// that Enter or Backspace in a long document touches one element, not all of them.
 function showLineCount(count) {
-  const shown = gutter.childElementCount;
-  if (count > shown) {
-    let markup = '';
-    for (let line = shown + 1; line <= count; line++) markup += `<span>${line}</span>`;
-    gutter.insertAdjacentHTML('beforeend', markup);
-  } else if (count < shown) {
-    const tail = document.createRange();
-    tail.setStartBefore(gutter.children[count]);
-    tail.setEndAfter(gutter.lastChild);
-    tail.deleteContents();
+  if (count > shownLineCount) {
+    gutter.insertAdjacentHTML('beforeend', numbersMarkup(shownLineCount + 1, count));
+  } else if (shownLineCount - count > count) {
+    gutter.innerHTML = numbersMarkup(1, count);
+  } else {
+    for (let line = shownLineCount; line > count; line--) gutter.lastElementChild.remove();
   }
+  shownLineCount = count;
 }
 
 // Typing or deleting one character beside a collapsed caret cannot change the number
@@ -72,6 +77,8 @@ export function initLineNumbers() {
   editor = document.getElementById('editor');
   gutter = document.getElementById('line-numbers');
   if (!editor || !gutter) return;
+  gutter.replaceChildren();
+  shownLineCount = 0;
   editor.addEventListener('beforeinput', noteComingEdit);
   editor.addEventListener('input', renderLineNumbers);
   editor.addEventListener('scroll', syncLineNumbersScroll, { passive: true });

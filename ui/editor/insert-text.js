@@ -5,8 +5,10 @@
 /** Replaces the editor's selection by `text` and leaves the caret after it. */
 export function insertText(editor, text) {
   editor.focus();
-  if (document.execCommand('insertText', false, text)) return;
-  // An engine that refuses the command still gets the edit (without native undo).
+  // The command edits whatever has the focus: only the editor itself may take it.
+  if (document.activeElement === editor && document.execCommand('insertText', false, text)) return;
+  // A hidden editor (preview-only view) cannot take the focus; it still gets the
+  // edit, without native undo.
   const { selectionStart, selectionEnd } = editor;
   editor.setRangeText(text, selectionStart, selectionEnd, 'end');
   editor.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: text }));
