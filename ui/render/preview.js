@@ -1,7 +1,9 @@
-import { convertForPreview } from './render-service.js';
+import { convertForPreview, prepareConverter } from './render-service.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
+// Long enough for the window's first frames to go out before the worker loads.
+const WORKER_WARM_UP_DELAY_MS = 300;
 
 let editor = null;
 let preview = null;
@@ -64,4 +66,5 @@ export function initPreview() {
   } else {
     renderAndAnnounce(editor.value);
   }
+  setTimeout(prepareConverter, WORKER_WARM_UP_DELAY_MS);
 }

@@ -75,6 +75,15 @@ function finish(result) {
   }
 }
 
+/** Starts the worker ahead of the first conversion, so the first edit renders without its start-up. */
+export function prepareConverter() {
+  try {
+    worker ??= startWorker();
+  } catch {
+    // Conversions will fall back to the page.
+  }
+}
+
 /** Converts a document to preview HTML; resolves with { html } or { error }. */
 export function convertForPreview(text) {
   return new Promise((resolve) => {
