@@ -8,7 +8,8 @@
 //  - computeStats, findMatches and highlightInPreview on their own, for a common word;
 //  - in the real program (WebKitGTK under Xvfb, when built): one "insertText" of a
 //    character and of a line feed with every listener included, measured in the page.
-// Run: scripts/build.sh && node bench/editor.mjs   (SIZES=1,5 to choose sizes in MB)
+// Run: scripts/build.sh && node bench/editor.mjs
+// (SIZES=1,5 chooses sizes in MB; PARTS=page or PARTS=program one half)
 import { existsSync } from 'node:fs';
 import { launchChromium, openApp } from '../tests/browser/harness.js';
 import { openModulePage } from '../tests/browser/module-page.js';
@@ -17,6 +18,7 @@ import { loadEditorText } from '../tests/browser/editor-cases.js';
 
 const MB = 1024 * 1024;
 const SIZES = (process.env.SIZES ?? '1,5,10').split(',').map(Number);
+const PARTS = (process.env.PARTS ?? 'page,program').split(',');
 const PRESSES = 15;
 const REAL_PROGRAM_PRESSES = 5;
 const WORDS = 'the quick brown fox jumps over lazy dog and then some more words with markdown text in it'.split(' ');
@@ -211,7 +213,12 @@ async function benchRealProgram(text) {
   try {
     await app.waitFor(() => document.readyState === 'complete' && document.getElementById('preview'));
     const started = Date.now();
-    await app.execute(loadEditorText, text);
+    // Not awaited in one call: at 10 MB the first render outlasts a WebDriver call.
+    await app.execute(
+      `window.__loaded = false; (${loadEditorText})(arguments[0]).then(() => { window.__loaded = true; });`,
+      text,
+    );
+    await app.waitFor(() => window.__loaded, { timeout: 300_000, interval: 500 });
     row('load and first render', `${Date.now() - started} ms`);
     // One insertion per call: at 10 MB each takes seconds, longer than a WebDriver call may.
     const insertions = async (insert) => {
@@ -229,7 +236,7 @@ async function benchRealProgram(text) {
 const modulePage = await openModulePage('<div id="preview"></div>');
 const engine = await launchChromium();
 try {
-  for (const sizeMb of SIZES) {
+  for (const sizeMb of PARTS.includes('page') ? SIZES : []) {
     const text = buildDocument(sizeMb * MB);
     console.log(`\n${sizeMb} MB document (${text.length} characters, ${text.split('\n').length} lines)`);
     row('engine alone: insertText + layout, bare', spread(await benchEngineAlone(engine.browser, text)));
@@ -240,7 +247,7 @@ try {
       console.log(`  failed: ${error.message.split('\n')[0]}`);
     }
   }
-  if (existsSync(new URL('../build/host/scrivlet', import.meta.url))) {
+  if (PARTS.includes('program') && existsSync(new URL('../build/host/scrivlet', import.meta.url))) {
     for (const sizeMb of SIZES) {
       console.log(`\n${sizeMb} MB document in the real program (WebKitGTK)`);
       try {
