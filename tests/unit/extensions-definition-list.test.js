@@ -30,6 +30,11 @@ test('definition lists', () => {
     ['lines that other rules would take become terms', '# Title\n: def', dl(['# Title', 'def'])],
     ['a list-item line becomes a term', '- item\n: def', dl(['- item', 'def'])],
     [
+      'a term may begin with a colon when it is no definition line',
+      ':smile: term\n: def',
+      dl(['<span class="emoji" role="img" aria-label="smile">😄</span> term', 'def']),
+    ],
+    [
       'a block opening with definition lines is no list and shows as typed',
       ': a\n: b\nTerm\n: c',
       '<p>: a<br>: b<br>Term<br>: c</p>\n',

@@ -26,9 +26,11 @@ function nextLineAt(src, from) {
  * line is left to the other rules, so its text shows as typed instead of vanishing.
  */
 function opensList(src) {
-  const first = lineAt(src, 0);
-  const second = lineAt(src, nextLineAt(src, 0));
-  return !isBlank(first) && definitionText(first) === null && second !== null && definitionText(second) !== null;
+  const firstEnd = lineEndAt(src, 0);
+  // Most blocks are no list: rule them out before cutting any line.
+  if (src.charCodeAt(firstEnd + 1) !== 58) return false;
+  const first = src.slice(0, firstEnd);
+  return !isBlank(first) && definitionText(first) === null && definitionText(lineAt(src, firstEnd + 1)) !== null;
 }
 
 /**
