@@ -2,6 +2,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp } from './harness.js';
+import { loadEditorText } from './editor-cases.js';
 
 let app;
 let page;
@@ -12,16 +13,7 @@ before(async () => {
 after(async () => app?.close());
 
 /** Loads text into the editor the way a tab load does, then waits for the render it triggers. */
-async function load(text) {
-  await page.evaluate((value) => {
-    window.__updates = 0;
-    window.addEventListener('preview-updated', () => window.__updates++, { once: true });
-    const editor = document.getElementById('editor');
-    editor.value = value;
-    editor.dispatchEvent(new Event('input'));
-  }, text);
-  await page.waitForFunction(() => window.__updates > 0);
-}
+const load = (text) => page.evaluate(loadEditorText, text);
 
 describe('rendering', () => {
   test('typing renders 150 ms after the last keystroke and not before', async () => {

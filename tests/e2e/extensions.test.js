@@ -2,6 +2,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchScrivlet } from './harness/index.js';
+import { loadEditorText } from '../browser/editor-cases.js';
 
 const DOCUMENT = [
   'Claim[^src] :rocket:',
@@ -28,12 +29,7 @@ const THEMES = {
 let app;
 before(async () => {
   app = await launchScrivlet();
-  await app.execute((text) => {
-    const editor = document.getElementById('editor');
-    editor.value = text;
-    editor.dispatchEvent(new Event('input'));
-  }, DOCUMENT);
-  await app.waitFor(() => document.querySelector('#preview section.footnotes'));
+  await app.execute(loadEditorText, DOCUMENT);
 });
 after(async () => app?.quit());
 
