@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "automation.h"
+#include "dialog_seam.h"
 #include "embedded_assets.h"
+#include "host_bridge.h"
 #include "main_window.h"
 #include "scrivlet/core/app_info.h"
 #include "scrivlet/core/command_line.h"
@@ -33,6 +35,8 @@ struct HostState {
     // Owned; the window goes before the context it uses.
     GObjectPtr<WebKitWebContext> context;
     std::unique_ptr<MainWindow> mainWindow;
+    // Uses the window; goes before it.
+    std::unique_ptr<HostBridge> bridge;
 };
 
 Result<void> setupApp(HostState& host) {
@@ -41,7 +45,11 @@ Result<void> setupApp(HostState& host) {
         return context.error();
     }
     host.context = std::move(context).value();
-    auto window = MainWindow::create(host.context.get(), kMainWindow, host.options.automation);
+    auto window = MainWindow::create(
+        host.context.get(), kMainWindow, host.options.automation, [&host](MainWindow& created) {
+            host.bridge = std::make_unique<HostBridge>(created.window(), created.webView(),
+                                                       created.contentManager());
+        });
     if (!window) {
         return window.error();
     }
@@ -69,6 +77,7 @@ gboolean onLoopReady(gpointer state) {
 // tells them to finish; the network process then writes out what the page keeps in local storage.
 // Wait for them (briefly) so that nothing stored just before closing is lost.
 void finishHelperProcesses(HostState& host) {
+    host.bridge.reset();
     host.mainWindow.reset();
     host.context.reset();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -123,6 +132,7 @@ int runHost(int argc, char** argv) {
         return 0;
     }
     // Host services register and initialise here, before any window exists.
+    DialogSeam::enable(host.options.automation);
 
     preferSoftwareFrames();
     g_set_prgname(kPackageName);
