@@ -181,7 +181,7 @@ async function benchFunctions(page, text, previewHtml) {
   const f = await page.evaluate(async ({ text, previewHtml }) => {
     const { computeStats } = await import('/editor/stats.js');
     const { findMatches } = await import('/editor/find-matches.js');
-    const { highlightInPreview, clearPreviewHighlights } = await import('/editor/preview-highlights.js');
+    const { highlightInPreview, clearPreviewHighlights } = await import('/preview/find-marks.js');
     document.getElementById('preview').innerHTML = previewHtml;
     const time = (work) => {
       const runs = [];

@@ -471,8 +471,8 @@ describe('shell listeners', () => {
     await page.evaluate(async () => {
       window.store = await import('/core/store.js');
       window.i18n = await import('/core/i18n.js');
-      const { registerShellListeners } = await import('/core/start.js');
-      const { registerLeaveGuard } = await import('/core/leave-guard.js');
+      const { registerShellListeners } = await import('/shell/start.js');
+      const { registerLeaveGuard } = await import('/shell/leave-guard.js');
       registerShellListeners();
       registerLeaveGuard();
     });

@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { escapeRegExp, findMatches } from '../../ui/editor/find-matches.js';
+import { escapeRegExp } from '../../ui/core/escape-regexp.js';
+import { findMatches } from '../../ui/editor/find-matches.js';
 
 const spans = (text, query) => findMatches(text, query).map(({ start, end }) => [start, end]);
 

@@ -1,7 +1,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { STRING_TABLES, translateWith } from '../../ui/core/i18n.js';
-import { fileLabel, pageTitle, statusTexts } from '../../ui/core/status-text.js';
+import { fileLabel, pageTitle, statusTexts } from '../../ui/shell/status-text.js';
 
 const inLocale = (locale) => (key, params) => translateWith(STRING_TABLES, locale, key, params);
 const es = inLocale('es');

@@ -4,8 +4,8 @@ import { memoryStorage } from './storage-doubles.js';
 import { useStorage } from '../../ui/core/storage.js';
 import { getState, setState } from '../../ui/core/store.js';
 import { LOCALES, getLocale } from '../../ui/core/i18n.js';
-import { THEMES, nextInCycle, raisesInput, toolbarActions } from '../../ui/core/toolbar.js';
-import { dividerRatio } from '../../ui/core/divider.js';
+import { THEMES, nextInCycle, raisesInput, toolbarActions } from '../../ui/shell/toolbar.js';
+import { dividerRatio } from '../../ui/shell/divider.js';
 
 describe('cycles', () => {
   const cases = [

@@ -1,10 +1,5 @@
 // Case-insensitive literal matching of the find panel, in the editor's own offsets.
 
-/** Backslash before every character that has a meaning in a regular expression. */
-export function escapeRegExp(text) {
-  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-}
-
 // Lower-cases without changing the length, so that offsets found in the result are
 // offsets in the original. A few characters lower-case to two code units ("İ");
 // those stay as they are.

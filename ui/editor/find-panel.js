@@ -2,7 +2,6 @@
 // the current match selected in the editor, every occurrence marked in the preview.
 import { translate } from '../core/i18n.js';
 import { findMatches } from './find-matches.js';
-import { clearPreviewHighlights, highlightInPreview } from './preview-highlights.js';
 import { countLineFeeds } from './text-lines.js';
 
 // Distances (px) from the visible top and bottom inside which a match needs no scrolling.
@@ -13,6 +12,9 @@ let editor = null;
 let bar = null;
 let field = null;
 let counter = null;
+
+// How the preview marks the query; given at wiring, since the preview sits above the editor.
+let previewMarks = { highlight() {}, clear() {} };
 
 let query = '';
 let matches = [];
@@ -56,7 +58,7 @@ export function runFind(text) {
   matches = findMatches(editor.value, text);
   const caret = editor.selectionStart;
   current = matches.length === 0 ? -1 : Math.max(0, matches.findIndex((match) => match.end > caret));
-  highlightInPreview(text);
+  previewMarks.highlight(text);
   updateFindCounter();
   if (current !== -1) selectCurrentMatch();
 }
@@ -91,7 +93,7 @@ export function openFindPanel() {
   matches = [];
   current = -1;
   updateFindCounter();
-  clearPreviewHighlights();
+  previewMarks.clear();
 }
 
 export function closeFindPanel() {
@@ -100,7 +102,7 @@ export function closeFindPanel() {
   query = '';
   matches = [];
   current = -1;
-  clearPreviewHighlights();
+  previewMarks.clear();
   editor.focus();
 }
 
@@ -112,7 +114,7 @@ function onEditorEdited() {
 }
 
 function onPreviewUpdated() {
-  if (isFindPanelOpen() && query !== '') highlightInPreview(query);
+  if (isFindPanelOpen() && query !== '') previewMarks.highlight(query);
 }
 
 function onDocumentKeyDown(event) {
@@ -147,7 +149,9 @@ function onButton(id, action) {
   });
 }
 
-export function initFindPanel() {
+/** `marks` ({ highlight(query), clear() }) marks the query in the preview. */
+export function initFindPanel(marks) {
+  previewMarks = marks;
   editor = document.getElementById('editor');
   bar = document.getElementById('search-bar');
   field = document.getElementById('search-input');

@@ -1,4 +1,4 @@
-import { convertForPreview, prepareConverter } from './render-service.js';
+import { convertForPreview, prepareConverter } from '../render/render-service.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';

@@ -1,5 +1,5 @@
 // Marks every occurrence of the find query in the rendered preview.
-import { escapeRegExp } from './find-matches.js';
+import { escapeRegExp } from '../core/escape-regexp.js';
 
 const MARK_SELECTOR = 'mark.search-highlight';
 

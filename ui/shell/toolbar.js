@@ -1,6 +1,6 @@
 // The toolbar's commands by `data-action`, and the click dispatcher that runs them.
-import { getState, setState } from './store.js';
-import { LOCALES, getLocale, setLocale } from './i18n.js';
+import { getState, setState } from '../core/store.js';
+import { LOCALES, getLocale, setLocale } from '../core/i18n.js';
 import { editorCommands } from '../editor/commands.js';
 import { closeFindPanel, isFindPanelOpen, openFindPanel } from '../editor/find-panel.js';
 

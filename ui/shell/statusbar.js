@@ -1,6 +1,6 @@
 // The status bar and the page title, rewritten from the state.
-import { getState } from './store.js';
-import { translate } from './i18n.js';
+import { getState } from '../core/store.js';
+import { translate } from '../core/i18n.js';
 import { fileLabel, pageTitle, statusTexts } from './status-text.js';
 
 function setText(id, text) {

@@ -1,21 +1,23 @@
 // Interface start-up: the shell's store listeners, registered when the script
 // is evaluated, and the routine that applies the state and wires every module
 // in a fixed order once the page is parsed.
-import { getState, subscribe } from './store.js';
-import { applyTranslations, getLocale, setLocale } from './i18n.js';
+import { getState, subscribe } from '../core/store.js';
+import { applyTranslations, getLocale, setLocale } from '../core/i18n.js';
 import { applyEditorToggles, applyTheme, applyTocVisibility, applyViewMode, showLocaleCode } from './page-state.js';
 import { refreshStatusBar, refreshTitle } from './statusbar.js';
 import { wireToolbar } from './toolbar.js';
 import { wireDivider } from './divider.js';
 import { wireShortcutsOverlay } from './shortcuts-overlay.js';
-import { initPreview } from '../render/preview.js';
-import { initToc } from '../render/toc.js';
+import { initPreview } from '../preview/preview.js';
+import { initToc } from '../preview/toc.js';
 import { onEditorInput } from '../editor/edit-handler.js';
 import { onEditorKeyDown } from '../editor/keys.js';
 import { updateCursorPosition } from '../editor/cursor-position.js';
 import { applyFontSize } from '../editor/font-size.js';
 import { initLineNumbers } from '../editor/gutter.js';
 import { initFindPanel } from '../editor/find-panel.js';
+import { registerEditorViewListeners } from '../editor/editor-view.js';
+import { clearPreviewHighlights, highlightInPreview } from '../preview/find-marks.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
@@ -37,6 +39,7 @@ export function registerShellListeners() {
     if (getLocale() !== locale) setLocale(locale);
     showLocaleCode(locale);
   });
+  registerEditorViewListeners();
 }
 
 /** Runs once per page load. */
@@ -58,7 +61,7 @@ export function startInterface() {
   initToc();
   wireDivider();
   initLineNumbers();
-  initFindPanel();
+  initFindPanel({ highlight: highlightInPreview, clear: clearPreviewHighlights });
   // export menu
   // dropping files
   wireShortcutsOverlay();

@@ -1,6 +1,6 @@
 // The keyboard-shortcuts overlay: a modal panel listing the shortcuts by group.
-import { translate } from './i18n.js';
-import { escapeHtml } from './escape-html.js';
+import { translate } from '../core/i18n.js';
+import { escapeHtml } from '../core/escape-html.js';
 
 /** Groups in display order: title key, then rows of [key names, label key]. Key names are never translated. */
 export const shortcutGroups = Object.freeze([

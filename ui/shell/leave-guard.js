@@ -1,5 +1,5 @@
 // Leaving the page with unsaved changes in the active document asks first.
-import { getState } from './store.js';
+import { getState } from '../core/store.js';
 
 export function registerLeaveGuard() {
   window.addEventListener('beforeunload', (event) => {
