@@ -50,6 +50,8 @@ TEST(BridgeRequest, DecodesEveryOperationWithItsArguments) {
         EXPECT_EQ(read.value().path, "/x.md");
     }
     EXPECT_TRUE(decodeBridgeRequest(R"({"op":"closeWindow"})"));
+    EXPECT_EQ(decodeBridgeRequest(R"({"op":"listen","args":{"event":"file-open"}})").value().event,
+              "file-open");
     EXPECT_EQ(
         decodeBridgeRequest(R"({"op":"showMessage","args":{"message":"hi","id":3}})").value().text,
         "hi");
@@ -87,6 +89,7 @@ TEST(BridgeRequest, RefusesBadMessagesWithAClearError) {
          "pickFileToOpen: each filter needs a name and a list of extensions"},
         {R"({"op":"pickFileToSave","args":{"filters":[{"name":"M","extensions":[".md"]}]}})",
          "pickFileToSave: a filter extension must be a bare name such as md"},
+        {R"({"op":"listen","args":{"event":""}})", "listen: event is empty"},
         {R"({"op":"showMessage","args":{"message":1}})", "showMessage: message must be a string"},
         {R"({"op":"confirmWithHost","args":{"title":"Scrivlet"}})",
          "confirmWithHost: message is missing"},

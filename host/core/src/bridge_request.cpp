@@ -9,7 +9,7 @@
 namespace scrivlet {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, BridgeOp>, 11> kOps{{
+constexpr std::array<std::pair<std::string_view, BridgeOp>, 12> kOps{{
     {"pickFileToOpen", BridgeOp::PickFileToOpen},
     {"pickFileToSave", BridgeOp::PickFileToSave},
     {"confirmWithHost", BridgeOp::ConfirmWithHost},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<std::string_view, BridgeOp>, 11> kOps{{
     {"fileStamp", BridgeOp::FileStamp},
     {"setOpenDocuments", BridgeOp::SetOpenDocuments},
     {"closeWindow", BridgeOp::CloseWindow},
+    {"listen", BridgeOp::Listen},
 }};
 
 // Reads the arguments of one operation, remembering the first problem.
@@ -296,6 +297,12 @@ Result<BridgeRequest> decodeBridgeRequest(std::string_view message) {
             request.paths = read.paths("paths");
             break;
         case BridgeOp::CloseWindow:
+            break;
+        case BridgeOp::Listen:
+            request.event = read.string("event");
+            if (read.error().empty() && request.event.empty()) {
+                read.problem("event is empty");
+            }
             break;
     }
     if (!read.error().empty()) {

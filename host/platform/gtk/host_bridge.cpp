@@ -19,8 +19,6 @@
 namespace scrivlet::gtk {
 namespace {
 
-// The host's own script world: document content and frames cannot reach its message handler.
-constexpr char kBridgeWorld[] = "scrivlet-bridge";
 constexpr char kHandlerName[] = "scrivletBridge";
 // A page that has not answered whether it may close by then is taken to be stuck.
 constexpr gint64 kCloseAnswerTimeoutUs = 5 * G_USEC_PER_SEC;
@@ -72,6 +70,7 @@ HostBridge::HostBridge(GtkWindow* window, WebKitWebView* view, WebKitUserContent
     addDocumentStartScript(manager, kLinkHandoffScript, nullptr);
     addDocumentStartScript(manager, kAlertBoxScript, nullptr);
     deleteHandler_ = g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), this);
+    loadHandler_ = g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), this);
     setSchemeHandler([this](WebKitURISchemeRequest* request, std::string_view path) {
         return serve(request, path);
     });
@@ -85,6 +84,9 @@ HostBridge::~HostBridge() {
                                                                            kBridgeWorld);
     if (GTK_IS_WINDOW(window_)) {
         g_signal_handler_disconnect(window_, deleteHandler_);
+    }
+    if (WEBKIT_IS_WEB_VIEW(view_)) {
+        g_signal_handler_disconnect(view_, loadHandler_);
     }
 }
 
@@ -193,6 +195,13 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
             call.succeed("null");
             closeWindow();
             return;
+        case BridgeOp::Listen:
+            listenedEvents_.insert(request.event);
+            call.succeed("null");
+            if (listened_) {
+                listened_(request.event);
+            }
+            return;
     }
 }
 
@@ -270,6 +279,21 @@ void HostBridge::deliverText(std::string text,
     webkit_web_view_call_async_javascript_function(
         view_, kDeliver, -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr,
         cancellable_.get(), onTextDelivered, delivery);
+}
+
+bool HostBridge::hasHostEventListener(std::string_view name) const {
+    return listenedEvents_.contains(name);
+}
+
+void HostBridge::onHostEventListener(std::function<void(std::string_view name)> listened) {
+    listened_ = std::move(listened);
+}
+
+// A new page has no listeners until it registers them again.
+void HostBridge::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        static_cast<HostBridge*>(self)->listenedEvents_.clear();
+    }
 }
 
 void HostBridge::emitHostEvent(std::string_view name, std::string_view payloadJson) {

@@ -14,6 +14,9 @@
 
 namespace scrivlet::gtk {
 
+// The host's own script world: document content and frames cannot reach what runs there.
+inline constexpr char kBridgeWorld[] = "scrivlet-bridge";
+
 // The host's services for the interface: the page's requests (dialogs, the question box, whole
 // files, the system browser), host events, document images, and the question before the window
 // closes with unsaved work. Answers only the interface's own top-level page.
@@ -28,11 +31,17 @@ class HostBridge {
     // Sends `name` with a payload (JSON text) to every page listener registered at this moment.
     void emitHostEvent(std::string_view name, std::string_view payloadJson);
 
+    // Whether the page loaded now listens for host event `name`; `listened` is called each time
+    // the page starts listening for an event (after every page load, too).
+    bool hasHostEventListener(std::string_view name) const;
+    void onHostEventListener(std::function<void(std::string_view name)> listened);
+
   private:
     struct Call;
     static gboolean onMessage(WebKitUserContentManager*, JSCValue* message,
                               WebKitScriptMessageReply* reply, gpointer self);
     static gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void handle(const BridgeRequest& request, Call call);
     bool serve(WebKitURISchemeRequest* request, std::string_view path);
     void deliverText(std::string text, std::function<void(const std::string& token)> delivered,
@@ -49,8 +58,11 @@ class HostBridge {
     gulong messageHandler_ = 0;
     gulong deleteHandler_ = 0;
     // Owned state.
-    std::vector<std::string> openDocuments_;  // as the page last reported them
-    std::set<std::string> knownPaths_;        // read or written by the page this run
+    std::vector<std::string> openDocuments_;             // as the page last reported them
+    std::set<std::string> knownPaths_;                   // read or written by the page this run
+    std::set<std::string, std::less<>> listenedEvents_;  // of the page loaded now
+    std::function<void(std::string_view)> listened_;
+    gulong loadHandler_ = 0;
     bool closing_ = false;
     gint64 closeAskedAt_ = 0;
 };

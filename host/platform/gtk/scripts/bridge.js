@@ -51,7 +51,11 @@
   /** Calls `handler` with { event, payload } for every host event `name`; returns the unsubscribe. */
   function on(name, handler) {
     if (typeof handler !== 'function') throw new TypeError('a host event handler must be a function');
-    if (!listeners.has(name)) listeners.set(name, new Set());
+    if (!listeners.has(name)) {
+      listeners.set(name, new Set());
+      // The host holds back events nobody listens for yet (a file named at launch).
+      call('listen', { event: String(name) }).catch((error) => console.error('listen failed:', error));
+    }
     listeners.get(name).add(handler);
     return () => listeners.get(name)?.delete(handler);
   }

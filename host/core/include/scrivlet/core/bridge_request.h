@@ -22,6 +22,7 @@ enum class BridgeOp {
     FileStamp,         // a file's modification time and size, to notice changes on disk
     SetOpenDocuments,  // the paths open in tabs, whose folders may serve images
     CloseWindow,       // the page agreed to close the window
+    Listen,            // the page listens for a host event from now on
 };
 
 struct FileFilter {
@@ -43,6 +44,7 @@ struct BridgeRequest {
     bool directory = false;           // pickFileToOpen
     std::vector<FileFilter> filters;  // both pickers
     std::vector<std::string> paths;   // setOpenDocuments
+    std::string event;                // listen
 };
 
 // Decodes a page message {"op": name, "args": {...}}. Unknown operations, missing or mistyped
