@@ -3,7 +3,9 @@
  * happens between processes (single instance, hand-off of later launches).
  *
  *   const home = await launchHome();          private runtime, data, cache and config folders
- *   const app = await startPlain(home, { cwd, args, env });
+ *   const app = await startPlain(home, { cwd, args, env, binary, command });
+ *                                              binary: another program file (an installed one);
+ *                                              command: a prefix such as setpriv and its options
  *   await app.waitForTrace(/^file-open (.*)$/) the host's trace lines (SCRIVLET_TRACE_STARTUP=1),
  *                                              without the prefix and time; returns the match
  *   app.traces()                               every trace line so far
@@ -54,8 +56,8 @@ export async function environment(home, extra = {}) {
   };
 }
 
-export async function startPlain(home, { cwd = tmpdir(), args = [], env = {}, command = [] } = {}) {
-  const [program, ...prefix] = [...command, BINARY];
+export async function startPlain(home, { cwd = tmpdir(), args = [], env = {}, command = [], binary = BINARY } = {}) {
+  const [program, ...prefix] = [...command, binary];
   const child = spawn(program, [...prefix, ...args], {
     cwd,
     env: await environment(home, env),
