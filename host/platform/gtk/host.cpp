@@ -18,9 +18,11 @@
 #include "dialog_seam.h"
 #include "embedded_assets.h"
 #include "host_bridge.h"
+#include "launch_handoff.h"
 #include "main_window.h"
 #include "scrivlet/core/app_info.h"
 #include "scrivlet/core/command_line.h"
+#include "scrivlet/core/json.h"
 #include "scrivlet/core/launch_answer.h"
 #include "startup_trace.h"
 #include "web_context.h"
@@ -39,6 +41,7 @@ struct HostState {
     std::unique_ptr<MainWindow> mainWindow;
     // Uses the window; goes before it.
     std::unique_ptr<HostBridge> bridge;
+    LaunchHandoff handoff;
 };
 
 Result<void> setupApp(HostState& host) {
@@ -59,7 +62,17 @@ Result<void> setupApp(HostState& host) {
     if (host.options.automation) {
         allowAutomation(host.context.get(), host.mainWindow->webView());
     }
-    // The command-line file hand-off starts here.
+    host.handoff.start(*host.mainWindow, [&host](std::string_view path) {
+        if (host.bridge) {
+            host.bridge->emitHostEvent("file-open", jsonQuote(path));
+        }
+    });
+    host.handoff.onPageListening();
+    host.bridge->onHostEventListener([&host](std::string_view name) {
+        if (name == "file-open") {
+            host.handoff.onPageListening();
+        }
+    });
     return {};
 }
 
@@ -145,6 +158,9 @@ int runHost(int argc, char** argv) {
     if (const std::optional<int> status = answerWithoutWindow(host.options, stdout, stderr)) {
         return *status;
     }
+    if (host.handoff.handToRunningInstance(args, host.options.automation)) {
+        return 0;
+    }
     host.assets = embeddedAssets();
     // Host services register and initialise here, before any window exists.
     DialogSeam::enable(host.options.automation);
@@ -165,6 +181,7 @@ int runHost(int argc, char** argv) {
     g_idle_add_full(G_PRIORITY_HIGH, onLoopReady, &host, nullptr);
     gtk_main();
     traceStartup("loop-ended");
+    host.handoff.stop();
     finishHelperProcesses(host);
     traceStartup("helpers-ended");
     return host.exitStatus;
