@@ -67,7 +67,7 @@ Result<void> setupApp(HostState& host) {
             host.bridge->emitHostEvent("file-open", jsonQuote(path));
         }
     });
-    host.handoff.onPageListening();
+    // A file named at launch waits until the page listens for it.
     host.bridge->onHostEventListener([&host](std::string_view name) {
         if (name == "file-open") {
             host.handoff.onPageListening();
