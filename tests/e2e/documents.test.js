@@ -2,14 +2,12 @@
 // recent files, links and images in the preview, files changed on disk, closing with unsaved work.
 import { after, before, beforeEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmod, copyFile, mkdir, mkdtemp, readFile, rm, unlink, utimes, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { chmod, copyFile, mkdir, readFile, unlink, utimes, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { launchScrivlet } from './harness/index.js';
-import { createDialogSeam } from './harness/dialog-seam.js';
+import { createDialogSeam, launchWithDialogs } from './harness/dialog-seam.js';
 
 const ICON = fileURLToPath(new URL('../../ui/public/favicon.png', import.meta.url));
 
@@ -28,17 +26,11 @@ describe('documents and files', () => {
   let app;
   let dialogs;
   let folder;
-
+  let close;
   before(async () => {
-    folder = await mkdtemp(join(tmpdir(), 'scrivlet-docs-'));
-    dialogs = await createDialogSeam();
-    app = await launchScrivlet({ env: dialogs.env });
+    ({ app, dialogs, folder, close } = await launchWithDialogs('scrivlet-docs-'));
   });
-  after(async () => {
-    await app?.quit();
-    await dialogs?.remove();
-    await rm(folder, { recursive: true, force: true });
-  });
+  after(() => close?.());
 
   // Every test starts from one clean untitled tab, no notifications and no recent files.
   beforeEach(async () => {
@@ -283,8 +275,7 @@ describe('documents and files', () => {
 });
 
 test('closing the window with a dirty background tab asks; "No" keeps it and shows that tab', async () => {
-  const dialogs = await createDialogSeam();
-  const app = await launchScrivlet({ env: dialogs.env });
+  const { app, dialogs, close } = await launchWithDialogs('scrivlet-close-');
   try {
     await app.execute(() => document.getElementById('editor').focus());
     await app.typeKeys('unsaved');
@@ -300,7 +291,6 @@ test('closing the window with a dirty background tab asks; "No" keeps it and sho
     await app.closeNatively();
     assert.equal(await app.waitForExit({ timeout: 10000 }), 0);
   } finally {
-    await app.quit();
-    await dialogs.remove();
+    await close();
   }
 });
