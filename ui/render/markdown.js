@@ -7,6 +7,7 @@ import { footnoteExtension } from './footnotes.js';
 import { alertExtension } from './alerts.js';
 import { emojiExtension } from './emoji.js';
 import { definitionListExtension } from './definition-list.js';
+import { linearTokenizer } from './linear-rules.js';
 
 const CODE_CLASS_PREFIX = 'hljs language-';
 
@@ -60,6 +61,8 @@ const slugger = new HeadingSlugger();
 // The order matters: block and inline rules installed later are tried first,
 // and token-walk steps installed later run first.
 export const markdownConverter = new Marked(codeBlockRule());
+// Before any rule is installed, so every rule runs on the linear tables.
+markdownConverter.setOptions({ tokenizer: linearTokenizer() });
 markdownConverter.use(headingRule(slugger));
 // Footnotes (definitions, references, section, placement walk).
 markdownConverter.use(footnoteExtension());
