@@ -8,6 +8,7 @@ APT_PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev
   xvfb xauth x11-utils webkit2gtk-driver chromium xdotool imagemagick python3
   fonts-dejavu-core fonts-noto-color-emoji
+  libjavascriptcoregtk-4.0-bin
 )
 # The machine image brings Node.js 20 and npm; only a bare system falls back to Debian's.
 command -v npm >/dev/null || APT_PACKAGES+=(nodejs npm)
