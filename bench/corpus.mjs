@@ -9,7 +9,8 @@ function randomSource(seed) {
   let state = seed;
   return (n) => {
     state = (state * 1103515245 + 12345) % 2147483648;
-    return state % n;
+    // The high bits: the low bits of this generator repeat with short periods.
+    return Math.floor((state / 2147483648) * n);
   };
 }
 
