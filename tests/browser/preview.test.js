@@ -56,10 +56,10 @@ describe('rendering', () => {
   test('past its deadline the last good render stays, with a notice until the next success; the page stays responsive', async () => {
     await load('# Good');
     const start = Date.now();
-    // Unclosed emphasis openers keep the converter busy for about 15 s.
+    // Unclosed emphasis openers keep the converter busy for half a minute.
     await page.evaluate(() => {
       const editor = document.getElementById('editor');
-      editor.value = 'a*'.repeat(100_000);
+      editor.value = 'a*'.repeat(150_000);
       editor.dispatchEvent(new Event('input'));
       window.__ticks = 0;
       window.__ticker = setInterval(() => window.__ticks++, 50);
@@ -74,12 +74,12 @@ describe('rendering', () => {
     const elapsed = Date.now() - start;
     assert.ok(ticks >= elapsed / 50 / 3, `page timers ran ${ticks} times in ${elapsed} ms`);
     const notice = () => page.$eval('#preview-notice', (n) => n.textContent);
-    assert.equal(await notice(), 'Vista previa sin actualizar: convertir el documento tardó más de 4 s y se detuvo.');
+    assert.equal(await notice(), 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
     assert.equal(await page.$eval('#preview', (p) => p.innerHTML), '<h1 id="good">Good</h1>\n');
     assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Good');
 
     await page.click('#language-toggle');
-    assert.equal(await notice(), 'Preview out of date: converting the document took longer than 4 s and was stopped.');
+    assert.equal(await notice(), 'Preview out of date: converting the document took longer than 6 s and was stopped.');
     await page.click('#language-toggle');
 
     await load('# Back');

@@ -104,8 +104,8 @@ test('a conversion past its deadline keeps the last good render under a notice, 
     }, text);
   await setText('# Kept\n\nThe last good render.');
   await app.waitFor(() => document.querySelector('#preview h1')?.id === 'kept');
-  // Unclosed emphasis openers keep the converter busy far past the 4 s deadline.
-  await setText('a*'.repeat(100_000));
+  // Unclosed emphasis openers keep the converter busy far past the 6 s deadline.
+  await setText('a*'.repeat(150_000));
   const notice = await app.waitFor(
     () => {
       const element = document.getElementById('preview-notice');
@@ -113,7 +113,7 @@ test('a conversion past its deadline keeps the last good render under a notice, 
     },
     { timeout: 15000 },
   );
-  assert.equal(notice, 'Vista previa sin actualizar: convertir el documento tardó más de 4 s y se detuvo.');
+  assert.equal(notice, 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
   assert.equal(await app.execute(() => document.querySelector('#preview h1')?.textContent), 'Kept');
   if (process.env.SCREENSHOTS) await app.screenshot(`${process.env.SCREENSHOTS}/preview-out-of-date.png`);
   await setText('# Fresh');

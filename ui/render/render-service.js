@@ -2,11 +2,11 @@
 // while it runs, only the newest waiting text is kept, since older ones would be
 // replaced on screen at once anyway.
 
-// The converter takes about 2.5 s per MB in the page's engine on a busy machine;
-// twice that, plus a base, keeps every ordinary document of up to 10 MB clear of
-// the deadline while pathological input is still stopped.
+// The converter takes 1 to 2 s per MB in the page's engine, and up to 9 s per MB
+// on a machine busy with other work: 10 s per MB keeps every ordinary document
+// of up to 10 MB clear of the deadline, while pathological input is stopped.
 const BASE_DEADLINE_MS = 3000;
-const DEADLINE_MS_PER_MB = 5000;
+const DEADLINE_MS_PER_MB = 10_000;
 
 let worker = null;
 let nextId = 1;
