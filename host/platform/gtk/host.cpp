@@ -139,9 +139,7 @@ int runHost(int argc, char** argv) {
     if (const std::optional<int> status = answerWithoutWindow(host.options, stdout, stderr)) {
         return *status;
     }
-    if (host.handoff.handToRunningInstance(args, host.options.automation)) {
-        return 0;
-    }
+    host.handoff.adopt(args);
     host.assets = embeddedAssets();
     // Host services register and initialise here, before any window exists.
 

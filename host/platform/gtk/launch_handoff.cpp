@@ -1,27 +1,12 @@
 #include "launch_handoff.h"
 
-#include <glib.h>
-
-#include <cstring>
-
 #include "scrivlet/core/file_argument.h"
 
 namespace scrivlet::gtk {
-namespace {
 
-bool testHearsLaunches() {
-    const char* value = g_getenv("SCRIVLET_TEST_HEAR_LAUNCHES");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-}  // namespace
-
-bool LaunchHandoff::handToRunningInstance(std::span<const std::string_view> args, bool automation) {
+void LaunchHandoff::adopt(std::span<const std::string_view> args) {
     args_.assign(args.begin(), args.end());
-    if (automation && !testHearsLaunches()) {
-        return false;
-    }
-    return instance_.start(args, !automation) == SingleInstance::Role::forwarded;
+    instance_.adopt();
 }
 
 void LaunchHandoff::start(MainWindow& window, FileOpenDelivery::Emit emit) {
