@@ -9,8 +9,9 @@ void LaunchHandoff::adopt(std::span<const std::string_view> args) {
     instance_.adopt();
 }
 
-void LaunchHandoff::start(MainWindow& window, FileOpenDelivery::Emit emit) {
-    delivery_ = std::make_unique<FileOpenDelivery>(window, std::move(emit));
+void LaunchHandoff::start(MainWindow& window, FileOpenDelivery::Emit emit,
+                          FileOpenDelivery::Listening listening) {
+    delivery_ = std::make_unique<FileOpenDelivery>(window, std::move(emit), std::move(listening));
     instance_.listen([this](const ForwardedLaunch& launch) { delivery_->onSecondLaunch(launch); });
     const std::vector<std::string_view> args(args_.begin(), args_.end());
     if (std::optional<std::string> path = pickFileArgument(args)) {

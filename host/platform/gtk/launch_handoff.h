@@ -22,7 +22,8 @@ class LaunchHandoff {
     void adopt(std::span<const std::string_view> args);
 
     // Once the main window exists: hears later launches and delivers this launch's document.
-    void start(MainWindow& window, FileOpenDelivery::Emit emit);
+    void start(MainWindow& window, FileOpenDelivery::Emit emit,
+               FileOpenDelivery::Listening listening);
 
     // The page has subscribed to "file-open".
     void onPageListening();
