@@ -51,13 +51,13 @@ describe('second launches', () => {
   test('hand their file to the running window, resolved in their own folder, and end with 0 without a window', async () => {
     const { home, first, second } = await session();
     const running = await runningInstance(home, { cwd: first, args: ['notes.md'] });
-    // The first launch's own file, as typed.
-    assert.equal((await running.waitForTrace(/^launch-file (.*)$/))[1], 'notes.md');
+    // The first launch's own file, made absolute in its own folder.
+    assert.equal((await running.waitForTrace(/^launch-file (.*)$/))[1], join(first, 'notes.md'));
     assert.equal(await scrivletWindows(), 1);
 
     const later = await startPlain(home, { cwd: second, args: ['other.md'] });
     assert.equal(await later.ended(10000), 0, later.stderr());
-    assert.equal((await running.waitForTrace(/^launch-file (\/.*)$/))[1], join(second, 'other.md'));
+    assert.equal((await running.waitForTrace(new RegExp(`^launch-file (${second}/.*)$`)))[1], join(second, 'other.md'));
     assert.ok(running.traces().includes('second-launch'));
     assert.ok(!later.traces().includes('view-created'), 'the second launch made no window');
     assert.equal(await scrivletWindows(), 1);
@@ -84,10 +84,10 @@ describe('second launches', () => {
 
     const next = await startPlain(home, { cwd: second, args: ['other.md'] });
     await next.waitForTrace(/^view-created$/);
-    assert.equal((await next.waitForTrace(/^launch-file (.*)$/))[1], 'other.md');
+    assert.equal((await next.waitForTrace(/^launch-file (.*)$/))[1], join(second, 'other.md'));
     const later = await startPlain(home, { cwd: first, args: ['notes.md'] });
     assert.equal(await later.ended(10000), 0, later.stderr());
-    assert.equal((await next.waitForTrace(/^launch-file (\/.*)$/))[1], join(first, 'notes.md'));
+    assert.equal((await next.waitForTrace(new RegExp(`^launch-file (${first}/.*)$`)))[1], join(first, 'notes.md'));
   });
 
   test('garbage, silence and oversized messages on the socket leave the window hearing launches', async () => {

@@ -1,5 +1,8 @@
 #include "launch_handoff.h"
 
+#include <glib.h>
+
+#include "glib_ptr.h"
 #include "scrivlet/core/file_argument.h"
 
 namespace scrivlet::gtk {
@@ -15,6 +18,12 @@ void LaunchHandoff::start(MainWindow& window, FileOpenDelivery::Emit emit,
     instance_.listen([this](const ForwardedLaunch& launch) { delivery_->onSecondLaunch(launch); });
     const std::vector<std::string_view> args(args_.begin(), args_.end());
     if (std::optional<std::string> path = pickFileArgument(args)) {
+        // The page reads files by absolute path only; this process's folder is the launch's.
+        if (!g_path_is_absolute(path->c_str())) {
+            GCharPtr absolute(
+                g_build_filename(GCharPtr(g_get_current_dir()).get(), path->c_str(), nullptr));
+            path = absolute.get();
+        }
         delivery_->deliverAfterStartup(std::move(*path));
     }
 }
