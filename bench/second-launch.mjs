@@ -9,16 +9,16 @@
 // the second process ended, and exec -> the text in the editor. The page's clock and this process's
 // are the same machine's wall clock.
 //
-// First launch: `scrivlet <file>` started by WebDriver; exec is the host's own "main" trace, the
-// end the page's first sight of the file's text (the command-line file waits 800 ms by design).
+// First launch: `scrivlet <file>` started as a desktop does, timed to the editor's first change
+// after the host handed the file to the page (the host's trace lines).
 import { spawn } from 'node:child_process';
-import { mkdir, mkdtemp, chmod, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, chmod, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
 import { launchScrivlet } from '../tests/e2e/harness/index.js';
-import { BINARY, environment } from '../tests/e2e/harness/plain-launch.js';
+import { BINARY, environment, launchHome, startPlain, stopAll } from '../tests/e2e/harness/plain-launch.js';
 
 const { values: options } = parseArgs({ options: { runs: { type: 'string', default: '9' } } });
 const runs = Number(options.runs);
@@ -82,21 +82,29 @@ console.log(`  exec -> handled by the running window  ${summary(handled)}`);
 console.log(`  exec -> second process ended           ${summary(ended)}`);
 console.log(`  exec -> file's text in the editor      ${summary(inEditor)}`);
 
-// First launches with a file.
+// First launches with a file, started as a desktop does (no WebDriver): from just before the
+// spawn to the first change of the editor's text after the host handed the file to the page.
 const firsts = [];
+const firstHome = await launchHome();
 for (let i = 0; i <= Math.min(runs, 5); i++) {
-  const marker = `first launch ${i} ${Math.random()}`;
   const file = join(folder, `first-${i}.md`);
-  await writeFile(file, `# ${marker}\n`);
-  const started = await launchScrivlet({ args: [file], env: { SCRIVLET_TRACE_STARTUP: '1' } });
+  await writeFile(file, `# first launch ${i}\n`);
+  const start = Date.now();
+  const started = await startPlain(firstHome, { args: [file] });
   try {
-    const shown = await textSeen(started, marker);
-    const main = Number((await started.stderr()).match(/scrivlet-trace main (\d+)/)[1]) / 1000;
-    if (i > 0) firsts.push(shown - main);
+    await started.waitForTrace(/^file-open /, { timeout: 30000 });
+    await started.waitForTrace(/^editor-input$/);
+    const lines = started.traceTimes();
+    const opened = lines.findIndex((line) => line.event.startsWith('file-open '));
+    const input = lines.slice(opened).find((line) => line.event === 'editor-input');
+    if (!input) throw new Error('the editor never took the file');
+    if (i > 0) firsts.push(input.micros / 1000 - start);
   } finally {
-    await started.quit();
+    started.kill('SIGTERM');
+    await started.ended(10000);
   }
 }
 console.log(`first launch with a file, ${firsts.length} runs:`);
-console.log(`  main -> file's text in the editor      ${summary(firsts)}  (includes the 800 ms delay)`);
+console.log(`  exec -> file's text in the editor      ${summary(firsts)}  (the file waits 800 ms by design)`);
+await stopAll();
 await rm(root, { recursive: true, force: true });
