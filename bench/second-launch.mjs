@@ -93,10 +93,14 @@ for (let i = 0; i <= Math.min(runs, 5); i++) {
   const started = await startPlain(firstHome, { args: [file] });
   try {
     await started.waitForTrace(/^file-open /, { timeout: 30000 });
-    await started.waitForTrace(/^editor-input$/);
-    const lines = started.traceTimes();
-    const opened = lines.findIndex((line) => line.event.startsWith('file-open '));
-    const input = lines.slice(opened).find((line) => line.event === 'editor-input');
+    const inputAfterOpen = () => {
+      const lines = started.traceTimes();
+      const opened = lines.findIndex((line) => line.event.startsWith('file-open '));
+      return lines.slice(opened).find((line) => line.event === 'editor-input');
+    };
+    const deadline = Date.now() + 10000;
+    while (!inputAfterOpen() && Date.now() < deadline) await new Promise((done) => setTimeout(done, 20));
+    const input = inputAfterOpen();
     if (!input) throw new Error('the editor never took the file');
     if (i > 0) firsts.push(input.micros / 1000 - start);
   } finally {
