@@ -9,15 +9,21 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "automation.h"
+#include "dialog_seam.h"
 #include "embedded_assets.h"
+#include "host_bridge.h"
+#include "launch_handoff.h"
 #include "main_window.h"
 #include "scrivlet/core/app_info.h"
 #include "scrivlet/core/command_line.h"
+#include "scrivlet/core/json.h"
+#include "scrivlet/core/launch_answer.h"
 #include "startup_trace.h"
 #include "web_context.h"
 
@@ -33,6 +39,9 @@ struct HostState {
     // Owned; the window goes before the context it uses.
     GObjectPtr<WebKitWebContext> context;
     std::unique_ptr<MainWindow> mainWindow;
+    // Uses the window; goes before it.
+    std::unique_ptr<HostBridge> bridge;
+    LaunchHandoff handoff;
 };
 
 Result<void> setupApp(HostState& host) {
@@ -41,7 +50,11 @@ Result<void> setupApp(HostState& host) {
         return context.error();
     }
     host.context = std::move(context).value();
-    auto window = MainWindow::create(host.context.get(), kMainWindow, host.options.automation);
+    auto window = MainWindow::create(
+        host.context.get(), kMainWindow, host.options.automation, [&host](MainWindow& created) {
+            host.bridge = std::make_unique<HostBridge>(created.window(), created.webView(),
+                                                       created.contentManager());
+        });
     if (!window) {
         return window.error();
     }
@@ -49,7 +62,17 @@ Result<void> setupApp(HostState& host) {
     if (host.options.automation) {
         allowAutomation(host.context.get(), host.mainWindow->webView());
     }
-    // The command-line file hand-off starts here.
+    host.handoff.start(
+        *host.mainWindow,
+        [&host](std::string_view path) {
+            host.bridge->emitHostEvent("file-open", jsonQuote(path));
+        },
+        [&host] { return host.bridge->hasHostEventListener("file-open"); });
+    host.bridge->onHostEventListener([&host](std::string_view name) {
+        if (name == "file-open") {
+            host.handoff.onPageListening();
+        }
+    });
     return {};
 }
 
@@ -69,6 +92,7 @@ gboolean onLoopReady(gpointer state) {
 // tells them to finish; the network process then writes out what the page keeps in local storage.
 // Wait for them (briefly) so that nothing stored just before closing is lost.
 void finishHelperProcesses(HostState& host) {
+    host.bridge.reset();
     host.mainWindow.reset();
     host.context.reset();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -97,13 +121,31 @@ gboolean onTerminationSignal(gpointer state) {
     return G_SOURCE_CONTINUE;
 }
 
-std::string displayFailure() {
+// Names the display that was tried: the one given with --display, else the environment's.
+std::string displayFailure(const HostOptions& options) {
+    if (!options.display.empty()) {
+        return "cannot open the display " + options.display;
+    }
     const char* display = g_getenv("DISPLAY");
     const char* wayland = g_getenv("WAYLAND_DISPLAY");
     if (display == nullptr && wayland == nullptr) {
         return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     return std::string("cannot open the display ") + (wayland != nullptr ? wayland : display);
+}
+
+// GTK sees only the display option: every other argument has been read already, and a
+// document whose name looks like one of GTK's own options must stay a document.
+bool initToolkit(const HostOptions& options, char* programPath) {
+    std::string displayArg = "--display=" + options.display;
+    std::vector<char*> toolkitArgs{programPath};
+    if (!options.display.empty()) {
+        toolkitArgs.push_back(displayArg.data());
+    }
+    toolkitArgs.push_back(nullptr);
+    int count = static_cast<int>(toolkitArgs.size()) - 1;
+    char** argv = toolkitArgs.data();
+    return gtk_init_check(&count, &argv);
 }
 
 }  // namespace
@@ -113,23 +155,21 @@ int runHost(int argc, char** argv) {
     const std::vector<std::string_view> args(argv, argv + argc);
     HostState host;
     host.options = parseHostOptions(args);
+    if (const std::optional<int> status = answerWithoutWindow(host.options, stdout, stderr)) {
+        return *status;
+    }
+    host.handoff.adopt(args);
     host.assets = embeddedAssets();
-    if (host.options.showVersion) {
-        std::printf("%s %s\n", kProductName, kVersion);
-        return 0;
-    }
-    if (host.options.showHelp) {
-        std::fputs(usageText().data(), stdout);
-        return 0;
-    }
     // Host services register and initialise here, before any window exists.
+    DialogSeam::enable(host.options.automation);
 
     preferSoftwareFrames();
     g_set_prgname(kPackageName);
     g_set_application_name(kProductName);
-    if (!gtk_init_check(&argc, &argv)) {
+    char fallbackPath[] = "scrivlet";
+    if (!initToolkit(host.options, argc > 0 ? argv[0] : fallbackPath)) {
         std::fprintf(stderr, "error while running %s: %s\n", kProductName,
-                     displayFailure().c_str());
+                     displayFailure(host.options).c_str());
         return kFatalStatus;
     }
     traceStartup("gtk-ready");
@@ -139,6 +179,7 @@ int runHost(int argc, char** argv) {
     g_idle_add_full(G_PRIORITY_HIGH, onLoopReady, &host, nullptr);
     gtk_main();
     traceStartup("loop-ended");
+    host.handoff.stop();
     finishHelperProcesses(host);
     traceStartup("helpers-ended");
     return host.exitStatus;

@@ -133,6 +133,8 @@ export default {
       fontDecrease: 'Decrease font',
       indent: 'Indent',
       autoList: 'Auto-continue list',
+      undo: 'Undo',
+      redo: 'Redo',
     },
   },
 };

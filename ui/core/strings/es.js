@@ -133,6 +133,8 @@ export default {
       fontDecrease: 'Reducir fuente',
       indent: 'Indentar',
       autoList: 'Auto-continuar lista',
+      undo: 'Deshacer',
+      redo: 'Rehacer',
     },
   },
 };
