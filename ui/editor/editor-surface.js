@@ -91,6 +91,7 @@ export class EditorSurface extends HTMLElement {
       // Listeners run after the view has taken the change, so they may read the
       // text and set the selection from their "input" handler.
       dispatchTransactions: (transactions, view) => {
+        this.#followText(transactions);
         view.update(transactions);
         const changed = transactions.findLast((tr) => tr.docChanged);
         if (changed) this.#announceInput(inputTypeOf(changed), changed);
@@ -105,6 +106,23 @@ export class EditorSurface extends HTMLElement {
     // The editable element's own "input" events describe its DOM, not our text: the
     // element raises its own after every change instead.
     this.addEventListener('input', (event) => event.target !== this && event.stopPropagation(), true);
+  }
+
+  // Keeps the text read last in step with small edits: slicing and joining a string
+  // costs about a copy of it, while joining the editor's lines anew (what reading the
+  // text takes otherwise) costs over 10 ms a megabyte in JavaScriptCore.
+  #followText(transactions) {
+    for (const transaction of transactions) {
+      if (!transaction.docChanged || transaction.startState.doc !== this.#textOf) continue;
+      let text = this.#text;
+      let shift = 0;
+      transaction.changes.iterChanges((fromA, toA, fromB, toB, inserted) => {
+        text = text.slice(0, fromA + shift) + inserted.toString() + text.slice(toA + shift);
+        shift += toB - fromB - (toA - fromA);
+      });
+      this.#text = text;
+      this.#textOf = transaction.newDoc;
+    }
   }
 
   #announceInput(inputType, transaction = null) {
@@ -208,12 +226,17 @@ export class EditorSurface extends HTMLElement {
   /** The live document: text, selection, history and scroll position. */
   currentDocument() {
     const view = this.view;
-    return new EditorDocument(view.state, view.scrollSnapshot(), view.scrollDOM.scrollTop);
+    const text = this.#textOf === view.state.doc ? this.#text : null;
+    return new EditorDocument(view.state, view.scrollSnapshot(), view.scrollDOM.scrollTop, text);
   }
 
   /** Shows `doc` with its own history, selection and scroll position, then raises "input". */
   showDocument(doc) {
     const view = this.view;
+    if (doc.knownText !== null) {
+      this.#text = doc.knownText;
+      this.#textOf = doc.state.doc;
+    }
     view.setState(doc.state.update({ effects: displayEffects() }).state);
     if (doc.scroll) {
       view.dispatch({ effects: doc.scroll });
