@@ -2,19 +2,21 @@
 //
 //   scripts/build.sh && node bench/editor.mjs [--presses 15] [--sizes 1,10] [--base path/to/older/scrivlet]
 //
-// Every figure is measured in the page, from the real key's (or click's) "keydown" (or
-// "mousedown") to the frame painted after it (an animation frame, then a task after it),
+// Every figure is measured in the page, from the real key's "keydown" (or the button's
+// "click") to the frame painted after it (an animation frame, then a task after it),
 // with the whole interface listening: the editing surface, the edit handler, gutter,
-// status bar, preview scheduling. Key presses follow each other as soon as the previous
-// frame is out, so the 150 ms preview debounce fires only between series; the program
-// is left to settle (preview re-rendered) before each series.
+// status bar, preview scheduling. Typing comes as one sequence of real keys 80 ms
+// apart, as a quick typist's, so the 150 ms preview debounce fires only after the
+// series; commands come one at a time. The program is left to settle (preview
+// re-rendered) before each series.
 //
 // Beside the editor, in the same run and the same window, a plain text area (the editor
 // this program had before) gets the same keys at 1 MB: the ratio shows the gain. It has
 // no listeners at all, so its figures are a lower bound for what it cost the program.
 //
 // With --base, the start-up to the first rendered preview is also measured for both
-// binaries (bench/startup.mjs), the older one being the program with the text area.
+// binaries (bench/startup.mjs, starts alternating), the older one being the program
+// with the text area. --sizes 0 skips the editing figures.
 import { spawn } from 'node:child_process';
 import { parseArgs } from 'node:util';
 
@@ -75,11 +77,11 @@ function report(label, values, target = '') {
   console.log(`  ${label.padEnd(52)} median ${fmt(median(values)).padStart(10)}  worst ${fmt(Math.max(...values)).padStart(10)}  (${values.length})  ${target}`);
 }
 
-// In the page: every key-down and mouse-down opens a stroke that closes after the
-// frame painted next.
+// In the page: every key-down and click opens a stroke that closes after the frame
+// painted next.
 function instrument() {
   window.__strokes = [];
-  for (const type of ['keydown', 'mousedown']) {
+  for (const type of ['keydown', 'click']) {
     window.addEventListener(type, () => {
       const stroke = { down: performance.now() };
       window.__strokes.push(stroke);
@@ -132,8 +134,11 @@ async function placeCaret(app, target, where) {
     const offset = place === 'start' ? 0 : place === 'end' ? length : typeof place === 'number' ? place : length >> 1;
     field.focus();
     field.setSelectionRange(offset, offset);
-    window.__strokes = [];
+    // Scrolled there first, so that a press measures the edit and not a jump across the text.
+    if (which === 'editor') field.view.dispatch({ scrollIntoView: true });
+    else field.blur(), field.focus();
   }, target, where);
+  await app.execute(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
 }
 
 const lastStrokePainted = () => new Promise((done) => {
@@ -141,17 +146,21 @@ const lastStrokePainted = () => new Promise((done) => {
   check();
 });
 
-/** Presses `press()` `count` times, each after the previous frame is out; key-down to painted frame per press. */
+/**
+ * Presses `press()` `count` times, each after the previous frame is out; key-down to
+ * painted frame per press (of a chord, its last key).
+ */
 async function strokes(app, count, press) {
-  await app.execute(() => { window.__strokes = []; });
+  await app.execute(() => { window.__strokes = []; window.__pressed = []; });
   for (let i = 0; i < count; i++) {
     await press();
     await app.execute(lastStrokePainted);
+    await app.execute(() => window.__pressed.push(window.__strokes.at(-1)));
   }
   if (process.env.BENCH_DETAIL) {
-    console.log(await app.execute(() => JSON.stringify(window.__strokes.map((s) => [s.handled - s.down, s.frame - s.down, s.painted - s.down].map(Math.round)))));
+    console.log(await app.execute(() => JSON.stringify(window.__pressed.map((s) => [s.handled - s.down, s.frame - s.down, s.painted - s.down].map(Math.round)))));
   }
-  return app.execute(() => window.__strokes.map((s) => s.painted - s.down));
+  return app.execute(() => window.__pressed.map((s) => s.painted - s.down));
 }
 
 async function settle(app) {
@@ -165,11 +174,32 @@ async function settle(app) {
   }));
 }
 
+// A typist's pace: a key every 80 ms, closer than the preview's 150 ms debounce.
+const TYPING_GAP_MS = 80;
+
+/** `count` real key presses sent as one sequence at a typist's pace; key-down to painted frame of each. */
+async function typeAtPace(app, count) {
+  await app.execute(() => { window.__strokes = []; });
+  const actions = [];
+  for (let i = 0; i < count; i++) {
+    actions.push({ type: 'keyDown', value: 'x' }, { type: 'keyUp', value: 'x' }, { type: 'pause', duration: TYPING_GAP_MS });
+  }
+  await app.keyActions(actions);
+  return app.execute((n) => new Promise((done) => {
+    const check = () => {
+      const strokes = window.__strokes;
+      if (strokes.length >= n && strokes.every((s) => s.painted !== undefined)) done(strokes.map((s) => s.painted - s.down));
+      else setTimeout(check, 5);
+    };
+    check();
+  }), count);
+}
+
 async function typingSeries(app, target, size, text, count) {
   const label = target === 'editor' ? 'editor' : 'text area';
   for (const where of ['start', 'middle', 'end']) {
     await placeCaret(app, target, where);
-    const times = await strokes(app, count, () => app.typeKeys('x'));
+    const times = await typeAtPace(app, count);
     report(`${label}, ${size} MB, key at the ${where}`, times, target === 'editor' ? (size <= 1 ? '≤ 16 / ≤ 50' : '≤ 33 median') : '');
     if (target === 'editor') await settle(app);
   }
@@ -201,6 +231,7 @@ async function commandSeries(app, size, text) {
       const editor = document.getElementById('editor');
       editor.focus();
       editor.setSelectionRange(at - 4, at);
+      editor.view.dispatch({ scrollIntoView: true });
     }, end);
     boldTimes.push(...(await strokes(app, 1, () => app.click('#toolbar [data-action="bold"]'))));
   }
@@ -218,9 +249,10 @@ async function commandSeries(app, size, text) {
   await settle(app);
 }
 
-async function runStartup(binary) {
+/** One start of `binary` (after a warm-up start) by bench/startup.mjs: ms from spawn to the first rendered preview. */
+async function startupOnce(binary) {
   const out = await new Promise((done, fail) => {
-    const child = spawn(process.execPath, ['bench/startup.mjs', '--runs', options['startup-runs'], '--binary', binary], {
+    const child = spawn(process.execPath, ['bench/startup.mjs', '--runs', '1', '--binary', binary], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let text = '';
@@ -228,48 +260,59 @@ async function runStartup(binary) {
     child.on('exit', (status) => (status === 0 ? done(text) : fail(new Error(`startup bench ended with ${status}`))));
   });
   const line = out.split('\n').find((l) => l.startsWith('first-preview '));
-  return { line, median: Number(line?.trim().split(/\s+/)[1]) };
+  return Number(line?.trim().split(/\s+/)[1]);
 }
 
-const app = await launchScrivlet();
-try {
-  await app.setWindowRect({ width: 1200, height: 750 });
-  await app.execute(instrument);
-  await app.click(`#toolbar [data-action="view-${options.view}"]`);
-  console.log(`Editor in the real program (WebKitGTK), key-down to painted frame, ${PRESSES} presses per series`);
-  for (const size of SIZES) {
-    const text = buildDocument(size * MB);
-    const editorLoad = await prepare(app, 'editor', text);
-    report(`editor, loading ${size} MB (assignment to painted frame)`, [editorLoad], size >= 10 ? '≤ 300' : '');
-    await typingSeries(app, 'editor', size, text, PRESSES);
-    if (size >= 5) await commandSeries(app, size, text);
-    if (size <= 1) {
-      const areaLoad = await prepare(app, 'area', text);
-      report(`text area, loading ${size} MB`, [areaLoad]);
-      await typingSeries(app, 'area', size, text, TEXT_AREA_PRESSES);
-      await prepare(app, 'area', '');
-    }
-  }
-  const byLabel = new Map(results.map((r) => [r.label, r]));
-  console.log('\nText area over editor, same run (median and worst):');
-  for (const size of SIZES.filter((s) => s <= 1)) {
-    for (const where of ['start', 'middle', 'end']) {
-      const area = byLabel.get(`text area, ${size} MB, key at the ${where}`);
-      const editor = byLabel.get(`editor, ${size} MB, key at the ${where}`);
-      if (area && editor) {
-        console.log(`  ${size} MB, ${where.padEnd(6)} ${(area.median / editor.median).toFixed(1)}× / ${(area.worst / editor.worst).toFixed(1)}×`);
+async function editingFigures() {
+  const app = await launchScrivlet();
+  try {
+    await app.setWindowRect({ width: 1200, height: 750 });
+    await app.execute(instrument);
+    await app.click(`#toolbar [data-action="view-${options.view}"]`);
+    console.log(`Editor in the real program (WebKitGTK), key-down to painted frame, ${PRESSES} presses per series`);
+    for (const size of SIZES) {
+      const text = buildDocument(size * MB);
+      const editorLoad = await prepare(app, 'editor', text);
+      report(`editor, loading ${size} MB (assignment to painted frame)`, [editorLoad], size >= 10 ? '≤ 300' : '');
+      await typingSeries(app, 'editor', size, text, PRESSES);
+      if (size >= 5) await commandSeries(app, size, text);
+      if (size <= 1) {
+        const areaLoad = await prepare(app, 'area', text);
+        report(`text area, loading ${size} MB`, [areaLoad]);
+        await typingSeries(app, 'area', size, text, TEXT_AREA_PRESSES);
+        await prepare(app, 'area', '');
       }
     }
+    const byLabel = new Map(results.map((r) => [r.label, r]));
+    console.log('\nText area over editor, same run (median and worst):');
+    for (const size of SIZES.filter((s) => s <= 1)) {
+      for (const where of ['start', 'middle', 'end']) {
+        const area = byLabel.get(`text area, ${size} MB, key at the ${where}`);
+        const editor = byLabel.get(`editor, ${size} MB, key at the ${where}`);
+        if (area && editor) {
+          console.log(`  ${size} MB, ${where.padEnd(6)} ${(area.median / editor.median).toFixed(1)}× / ${(area.worst / editor.worst).toFixed(1)}×`);
+        }
+      }
+    }
+  } finally {
+    await app.quit();
   }
-} finally {
-  await app.quit();
 }
 
+if (SIZES.some((size) => size > 0)) await editingFigures();
+
 if (options.base) {
-  console.log('\nStart-up to the first rendered preview (bench/startup.mjs, medians):');
-  const before = await runStartup(options.base);
-  const now = await runStartup('build/host/scrivlet');
-  console.log(`  text area (${options.base}): ${before.line}`);
-  console.log(`  editor (build/host/scrivlet): ${now.line}`);
-  console.log(`  difference: ${(now.median - before.median).toFixed(0)} ms (target: no more than 50 ms slower)`);
+  // Alternating, so that the machine's load weighs on both alike.
+  const runs = Number(options['startup-runs']);
+  const before = [];
+  const now = [];
+  for (let i = 0; i < runs; i++) {
+    before.push(await startupOnce(options.base));
+    now.push(await startupOnce('build/host/scrivlet'));
+  }
+  const line = (values) => `median ${fmt(median(values))}, best ${fmt(Math.min(...values))} (${values.join(', ')})`;
+  console.log('\nStart-up to the first rendered preview (bench/startup.mjs, alternating starts):');
+  console.log(`  text area (${options.base}): ${line(before)}`);
+  console.log(`  editor (build/host/scrivlet): ${line(now)}`);
+  console.log(`  difference of the medians: ${(median(now) - median(before)).toFixed(0)} ms, of the best: ${(Math.min(...now) - Math.min(...before)).toFixed(0)} ms (target: no more than 50 ms slower)`);
 }

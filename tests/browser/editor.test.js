@@ -36,16 +36,14 @@ describe('formatting commands', () => {
   test('with the editor hidden (preview only) a command still edits it and the preview follows', async () => {
     await load('abc');
     await page.click('#toolbar [data-action="view-preview"]');
-    await setEditor('‹abc›');
-    await page.evaluate(() => {
-      window.__rendered = false;
-      window.addEventListener('preview-updated', () => { window.__rendered = true; }, { once: true });
-    });
-    await page.click('#toolbar [data-action="bold"]');
-    assert.equal(await editorState(), '**abc**|');
-    await page.waitForFunction(() => window.__rendered);
-    assert.equal(await page.$eval('#preview strong', (s) => s.textContent), 'abc');
-    await page.click('#toolbar [data-action="view-split"]');
+    try {
+      await setEditor('‹abc›');
+      await page.click('#toolbar [data-action="bold"]');
+      assert.equal(await editorState(), '**abc**|');
+      await page.waitForFunction(() => document.querySelector('#preview strong')?.textContent === 'abc');
+    } finally {
+      await page.click('#toolbar [data-action="view-split"]');
+    }
   });
 
   test('a command click raises input events that mark the document dirty and re-render it', async () => {

@@ -135,8 +135,11 @@ export class EditorSurface extends HTMLElement {
     this.dispatchEvent(new InputEvent('input', { bubbles: true, inputType, data }));
   }
 
+  // The view is built when first needed, or just after the page's first frame: an
+  // empty editor has nothing to show sooner, and start-up reaches its first preview
+  // without waiting for it.
   connectedCallback() {
-    if (!this.#view) this.#createView();
+    if (!this.#view) requestAnimationFrame(() => setTimeout(() => this.view, 0));
   }
 
   attributeChangedCallback(name, old, text) {
@@ -146,7 +149,8 @@ export class EditorSurface extends HTMLElement {
   }
 
   #reconfigure() {
-    this.view.dispatch({ effects: displayEffects() });
+    // A view built later starts with the current settings anyway.
+    this.#view?.dispatch({ effects: displayEffects() });
   }
 
   get placeholder() {
@@ -158,6 +162,7 @@ export class EditorSurface extends HTMLElement {
   }
 
   get value() {
+    if (!this.#view) return '';
     const doc = this.view.state.doc;
     if (doc !== this.#textOf) {
       this.#text = doc.toString();
@@ -172,11 +177,11 @@ export class EditorSurface extends HTMLElement {
   }
 
   get selectionStart() {
-    return this.view.state.selection.main.from;
+    return this.#view ? this.#view.state.selection.main.from : 0;
   }
 
   get selectionEnd() {
-    return this.view.state.selection.main.to;
+    return this.#view ? this.#view.state.selection.main.to : 0;
   }
 
   setSelectionRange(start, end) {
@@ -286,7 +291,7 @@ export class EditorSurface extends HTMLElement {
 
   /** Measures again after a change of font or size that the view cannot see. */
   refreshLayout() {
-    this.view.requestMeasure();
+    this.#view?.requestMeasure();
   }
 
   /**
