@@ -18,6 +18,7 @@ import { initLineNumbers } from '../editor/gutter.js';
 import { initFindPanel } from '../editor/find-panel.js';
 import { registerEditorViewListeners } from '../editor/editor-view.js';
 import { clearPreviewHighlights, highlightInPreview } from '../preview/find-marks.js';
+import { wireExportMenu } from '../export/export-menu.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
@@ -62,7 +63,7 @@ export function startInterface() {
   wireDivider();
   initLineNumbers();
   initFindPanel({ highlight: highlightInPreview, clear: clearPreviewHighlights });
-  // export menu
+  wireExportMenu();
   // dropping files
   wireShortcutsOverlay();
   // tabs and the first untitled tab
