@@ -35,6 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
         MimeCase{"/photo.bin", "\xff\xd8\xff\xe0 JFIF", "image/jpeg"},
         MimeCase{"/a.img", "GIF89a....", "image/gif"},
         MimeCase{"/a.img", std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "image/webp"},
+        // "WEBP" at offset 8 counts only inside a RIFF container.
+        MimeCase{"/notes.txt", "12345678WEBP and more", "text/plain"},
+        MimeCase{"/a.img", std::string("RIFX\0\0\0\0WEBPVP8 ", 16), "application/octet-stream"},
+        MimeCase{"/a.js", std::string("RIFF\0\0\0\0WAVEfmt ", 16), "text/javascript"},
+        MimeCase{"/short", "RIFF", "application/octet-stream"},
         // Otherwise the extension, in any case.
         MimeCase{"/index.html", "<!doctype html>", "text/html"},
         MimeCase{"/INDEX.HTM", "<p>", "text/html"},

@@ -13,6 +13,7 @@ struct Signature {
     std::string_view magic;
     std::size_t offset;
     std::string_view mimeType;
+    std::string_view container = {};  // must open the content as well
 };
 
 // Checked before the extension: a file's bytes say more than its name.
@@ -21,7 +22,7 @@ constexpr std::array kSignatures{
     Signature{"\xff\xd8\xff", 0, "image/jpeg"},
     Signature{"GIF87a", 0, "image/gif"},
     Signature{"GIF89a", 0, "image/gif"},
-    Signature{"WEBP", 8, "image/webp"},  // after "RIFF" and the chunk size
+    Signature{"WEBP", 8, "image/webp", "RIFF"},  // after the chunk size
     Signature{"wOF2", 0, "font/woff2"},
 };
 
@@ -46,15 +47,20 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kExtensi
     {"txt", "text/plain"},
 }};
 
-bool hasSignature(std::span<const std::uint8_t> content, const Signature& signature) {
-    if (content.size() < signature.offset + signature.magic.size()) {
+bool hasBytesAt(std::span<const std::uint8_t> content, std::string_view magic, std::size_t offset) {
+    if (content.size() < offset + magic.size()) {
         return false;
     }
-    return std::equal(signature.magic.begin(), signature.magic.end(),
-                      content.begin() + static_cast<std::ptrdiff_t>(signature.offset),
+    return std::equal(magic.begin(), magic.end(),
+                      content.begin() + static_cast<std::ptrdiff_t>(offset),
                       [](char expected, std::uint8_t actual) {
                           return static_cast<std::uint8_t>(expected) == actual;
                       });
+}
+
+bool hasSignature(std::span<const std::uint8_t> content, const Signature& signature) {
+    return hasBytesAt(content, signature.container, 0) &&
+           hasBytesAt(content, signature.magic, signature.offset);
 }
 
 std::string lowerExtension(std::string_view path) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "main_window.h"
 #include "scrivlet/core/app_info.h"
 #include "scrivlet/core/command_line.h"
+#include "scrivlet/core/launch_answer.h"
 #include "startup_trace.h"
 #include "web_context.h"
 
@@ -97,13 +99,31 @@ gboolean onTerminationSignal(gpointer state) {
     return G_SOURCE_CONTINUE;
 }
 
-std::string displayFailure() {
+// Names the display that was tried: the one given with --display, else the environment's.
+std::string displayFailure(const HostOptions& options) {
+    if (!options.display.empty()) {
+        return "cannot open the display " + options.display;
+    }
     const char* display = g_getenv("DISPLAY");
     const char* wayland = g_getenv("WAYLAND_DISPLAY");
     if (display == nullptr && wayland == nullptr) {
         return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     return std::string("cannot open the display ") + (wayland != nullptr ? wayland : display);
+}
+
+// GTK sees only the display option: every other argument has been read already, and a
+// document whose name looks like one of GTK's own options must stay a document.
+bool initToolkit(const HostOptions& options, char* programPath) {
+    std::string displayArg = "--display=" + options.display;
+    std::vector<char*> toolkitArgs{programPath};
+    if (!options.display.empty()) {
+        toolkitArgs.push_back(displayArg.data());
+    }
+    toolkitArgs.push_back(nullptr);
+    int count = static_cast<int>(toolkitArgs.size()) - 1;
+    char** argv = toolkitArgs.data();
+    return gtk_init_check(&count, &argv);
 }
 
 }  // namespace
@@ -113,23 +133,19 @@ int runHost(int argc, char** argv) {
     const std::vector<std::string_view> args(argv, argv + argc);
     HostState host;
     host.options = parseHostOptions(args);
+    if (const std::optional<int> status = answerWithoutWindow(host.options, stdout, stderr)) {
+        return *status;
+    }
     host.assets = embeddedAssets();
-    if (host.options.showVersion) {
-        std::printf("%s %s\n", kProductName, kVersion);
-        return 0;
-    }
-    if (host.options.showHelp) {
-        std::fputs(usageText().data(), stdout);
-        return 0;
-    }
     // Host services register and initialise here, before any window exists.
 
     preferSoftwareFrames();
     g_set_prgname(kPackageName);
     g_set_application_name(kProductName);
-    if (!gtk_init_check(&argc, &argv)) {
+    char fallbackPath[] = "scrivlet";
+    if (!initToolkit(host.options, argc > 0 ? argv[0] : fallbackPath)) {
         std::fprintf(stderr, "error while running %s: %s\n", kProductName,
-                     displayFailure().c_str());
+                     displayFailure(host.options).c_str());
         return kFatalStatus;
     }
     traceStartup("gtk-ready");
