@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(
   build-essential cmake pkg-config clang-format libgtest-dev
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev
-  xvfb xauth x11-utils webkit2gtk-driver chromium xdotool imagemagick python3
+  xvfb xauth x11-utils webkit2gtk-driver chromium xdotool imagemagick python3 poppler-utils
   fonts-dejavu-core fonts-noto-color-emoji
 )
 # The machine image brings Node.js 20 and npm; only a bare system falls back to Debian's.

@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "page_scripts.h"
+#include "print_to_file.h"
+#include "printing.h"
 #include "scrivlet/core/app_origin.h"
 #include "startup_trace.h"
 #include "web_view_guards.h"
@@ -77,6 +79,10 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* context
     g_signal_connect(view, "close", G_CALLBACK(onViewClose), window);
     gtk_container_add(GTK_CONTAINER(window), view);
     traceStartup("view-created");
+    enablePrinting(self->webView_);
+    if (automation) {
+        installPrintToFileSeam(self->webView_, self->contentManager_.get());
+    }
 
     // Start loading before showing, so the web process starts while the window maps.
     webkit_web_view_load_uri(self->webView_, appUrl(config.page).c_str());
