@@ -227,7 +227,8 @@ describe('exports without the host', () => {
     });
     await page.click('#export-toggle');
     await page.click('#export-dropdown .export-item[data-format="pdf"]');
-    assert.equal(await page.evaluate(() => window.__printed), 1);
+    await page.waitForFunction(() => window.__printed === 1);
+    assert.equal(await page.$eval('#export-dropdown', (m) => m.classList.contains('hidden')), true);
     assert.equal(await page.$eval('#workspace', (w) => w.className), 'view-split');
   });
 });

@@ -64,7 +64,8 @@ export function wireExportMenu() {
     const format = exportFormats.find((entry) => entry.id === item?.dataset.format);
     if (!format) return;
     close();
-    runExport(format);
+    // Printing blocks the page while its dialog is open: let the closed menu paint first.
+    requestAnimationFrame(() => setTimeout(() => runExport(format)));
   });
   document.addEventListener('click', (event) => {
     if (isOpen() && !menu.contains(event.target) && !toggle.contains(event.target)) close();
