@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a Debian 12 machine; cheap when all is there.
+# Installs what building and running Scrivlet need on a Debian 12 machine; with --test, also what
+# the test suites need. Cheap when all is there.
+#   scripts/setup.sh          build and run
+#   scripts/setup.sh --test   build, run and test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Compiler, build tools, the libraries the host links, and a colour emoji font for the preview.
 APT_PACKAGES=(
-  build-essential cmake pkg-config clang-format libgtest-dev
+  build-essential cmake pkg-config
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev
-  xvfb xauth x11-utils webkit2gtk-driver chromium xdotool imagemagick python3 poppler-utils
-  fonts-dejavu-core fonts-noto-color-emoji
+  fonts-noto-color-emoji
 )
+# The test suites: unit-test framework, virtual display and X tools, the WebDriver, a headless
+# browser, PDF tools, fixed fonts, desktop-file validators, the desktop's file opener, and formatting.
+TEST_PACKAGES=(
+  libgtest-dev clang-format
+  xvfb xauth x11-utils xdotool webkit2gtk-driver chromium imagemagick python3 poppler-utils
+  fonts-dejavu-core
+  desktop-file-utils appstream xdg-utils libglib2.0-bin shared-mime-info
+)
+case "${1:-}" in
+  --test) APT_PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: scripts/setup.sh [--test]" >&2; exit 2 ;;
+esac
 # The machine image brings Node.js 20 and npm; only a bare system falls back to Debian's.
 command -v npm >/dev/null || APT_PACKAGES+=(nodejs npm)
 

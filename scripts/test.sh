@@ -2,7 +2,7 @@
 # Set-up, build and every test suite; any failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --test
 scripts/build.sh
 
 failed=()
@@ -13,10 +13,11 @@ run() {
   if ! "$@"; then failed+=("$name"); fi
 }
 
-run "host unit tests" ctest --test-dir build/host --output-on-failure
+run "host unit tests" ctest --test-dir build/host --output-on-failure --no-tests=error
 run "interface unit tests" node --test tests/unit/
 run "page tests in headless Chromium" node --test --test-concurrency=1 tests/browser/
 run "program tests under Xvfb" node --test --test-concurrency=1 tests/e2e/
+run "Debian package" node --test tests/package/
 
 if ((${#failed[@]})); then
   echo "FAILED: ${failed[*]}"

@@ -16,6 +16,7 @@
 
 #include "automation.h"
 #include "embedded_assets.h"
+#include "launch_handoff.h"
 #include "main_window.h"
 #include "scrivlet/core/app_info.h"
 #include "scrivlet/core/command_line.h"
@@ -35,6 +36,7 @@ struct HostState {
     // Owned; the window goes before the context it uses.
     GObjectPtr<WebKitWebContext> context;
     std::unique_ptr<MainWindow> mainWindow;
+    LaunchHandoff handoff;
 };
 
 Result<void> setupApp(HostState& host) {
@@ -51,7 +53,8 @@ Result<void> setupApp(HostState& host) {
     if (host.options.automation) {
         allowAutomation(host.context.get(), host.mainWindow->webView());
     }
-    // The command-line file hand-off starts here.
+    host.handoff.start(*host.mainWindow, [](std::string_view) {});
+    host.handoff.onPageListening();
     return {};
 }
 
@@ -136,6 +139,9 @@ int runHost(int argc, char** argv) {
     if (const std::optional<int> status = answerWithoutWindow(host.options, stdout, stderr)) {
         return *status;
     }
+    if (host.handoff.handToRunningInstance(args, host.options.automation)) {
+        return 0;
+    }
     host.assets = embeddedAssets();
     // Host services register and initialise here, before any window exists.
 
@@ -155,6 +161,7 @@ int runHost(int argc, char** argv) {
     g_idle_add_full(G_PRIORITY_HIGH, onLoopReady, &host, nullptr);
     gtk_main();
     traceStartup("loop-ended");
+    host.handoff.stop();
     finishHelperProcesses(host);
     traceStartup("helpers-ended");
     return host.exitStatus;

@@ -1,0 +1,175 @@
+#include "scrivlet/core/second_launch.h"
+
+#include <algorithm>
+
+#include "scrivlet/core/app_info.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr char kSeparator = '|';
+constexpr std::size_t kHeaderBytes = 8;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Every maximal ill-formed subsequence becomes one U+FFFD, as web engines decode.
+std::string toValidUtf8Text(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            out += bytes[i++];
+            continue;
+        }
+        int needed = 0;
+        unsigned char lower = 0x80;
+        unsigned char upper = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            needed = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            needed = 2;
+            lower = lead == 0xE0 ? 0xA0 : 0x80;
+            upper = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            needed = 3;
+            lower = lead == 0xF0 ? 0x90 : 0x80;
+            upper = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        std::size_t next = i + 1;
+        int seen = 0;
+        while (seen < needed && next < bytes.size()) {
+            const auto byte = static_cast<unsigned char>(bytes[next]);
+            if (byte < lower || byte > upper) {
+                break;
+            }
+            lower = 0x80;
+            upper = 0xBF;
+            ++next;
+            ++seen;
+        }
+        if (needed > 0 && seen == needed) {
+            out.append(bytes.substr(i, next - i));
+        } else {
+            out.append(kReplacement);
+        }
+        i = next;
+    }
+    return out;
+}
+
+void appendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+std::uint32_t readLittleEndian(std::span<const std::uint8_t> bytes) {
+    std::uint32_t value = 0;
+    for (int index = 3; index >= 0; --index) {
+        value = (value << 8) | bytes[static_cast<std::size_t>(index)];
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string singleInstanceLockName() {
+    return std::string(APP_IDENTIFIER) + "-sim";
+}
+
+std::string singleInstanceSocketName() {
+    return std::string(APP_IDENTIFIER) + "-siw";
+}
+
+std::string workingFolderForMessage(std::optional<std::string_view> folder) {
+    if (!folder || toValidUtf8Text(*folder) != *folder) {
+        return {};
+    }
+    return std::string(*folder);
+}
+
+std::string encodeForwardedLaunch(std::string_view workingFolder,
+                                  std::span<const std::string_view> args) {
+    std::string text(workingFolder);
+    for (std::string_view arg : args) {
+        text += kSeparator;
+        text += arg;
+    }
+    text += '\0';
+    return text;
+}
+
+ForwardedLaunch decodeForwardedLaunch(std::span<const std::uint8_t> data) {
+    const auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
+    const std::string text = toValidUtf8Text(std::string_view(
+        reinterpret_cast<const char*>(data.data()), static_cast<std::size_t>(end - data.begin())));
+    ForwardedLaunch launch;
+    std::size_t start = 0;
+    bool first = true;
+    for (;;) {
+        const std::size_t bar = text.find(kSeparator, start);
+        std::string piece = text.substr(start, bar == std::string::npos ? bar : bar - start);
+        if (first) {
+            launch.workingFolder = std::move(piece);
+            first = false;
+        } else {
+            launch.args.push_back(std::move(piece));
+        }
+        if (bar == std::string::npos) {
+            break;
+        }
+        start = bar + 1;
+    }
+    return launch;
+}
+
+bool canForwardFaithfully(std::string_view workingFolder, std::span<const std::string_view> args) {
+    const auto holdsSeparator = [](std::string_view text) {
+        return text.find(kSeparator) != std::string_view::npos;
+    };
+    return !holdsSeparator(workingFolder) && std::none_of(args.begin(), args.end(), holdsSeparator);
+}
+
+std::vector<std::uint8_t> frameForwardedLaunch(std::string_view message) {
+    std::vector<std::uint8_t> frame;
+    frame.reserve(kHeaderBytes + message.size());
+    appendLittleEndian(frame, SECOND_LAUNCH_TAG);
+    appendLittleEndian(frame, static_cast<std::uint32_t>(message.size()));
+    frame.insert(frame.end(), message.begin(), message.end());
+    return frame;
+}
+
+ForwardedLaunchReader::State ForwardedLaunchReader::feed(std::span<const std::uint8_t> bytes) {
+    if (state_ != State::needMore) {
+        // Nothing may follow a complete message.
+        if (!bytes.empty())
+            state_ = State::malformed;
+        return state_;
+    }
+    received_.insert(received_.end(), bytes.begin(), bytes.end());
+    if (received_.size() < kHeaderBytes) {
+        return state_;
+    }
+    const std::span<const std::uint8_t> all(received_);
+    const std::uint32_t size = readLittleEndian(all.subspan(4, 4));
+    if (readLittleEndian(all.first(4)) != SECOND_LAUNCH_TAG || size == 0 ||
+        size > kMaxForwardedLaunchBytes || received_.size() > kHeaderBytes + size) {
+        state_ = State::malformed;
+    } else if (received_.size() == kHeaderBytes + size) {
+        // The sender always ends the text with a NUL; a message without one is not ours.
+        const bool hasNul = std::find(received_.begin() + kHeaderBytes, received_.end(),
+                                      std::uint8_t{0}) != received_.end();
+        state_ = hasNul ? State::complete : State::malformed;
+    }
+    return state_;
+}
+
+std::span<const std::uint8_t> ForwardedLaunchReader::message() const {
+    if (state_ != State::complete) {
+        return {};
+    }
+    return std::span<const std::uint8_t>(received_).subspan(kHeaderBytes);
+}
+
+}  // namespace scrivlet
