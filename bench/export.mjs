@@ -4,7 +4,8 @@
 //    file (the save dialog answered by the test seam); then printing to PDF through the
 //    print-to-file seam, from the click to the finished PDF;
 //  - in Node beside it, for comparison: the conversions and the packaging alone.
-// Run: scripts/build.sh && node bench/export.mjs   (ROUNDS=n repeats, default 3)
+// Run: scripts/build.sh && node bench/export.mjs   (ROUNDS=n repeats, default 3;
+// PARTS=files,pdf,node chooses parts)
 import { mkdtemp, rm, stat, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -20,6 +21,7 @@ import { loadWordPackager } from '../tests/unit/word-package.js';
 
 const MB = 1024 * 1024;
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
+const PARTS = (process.env.PARTS ?? 'files,pdf,node').split(',');
 const FORMATS = [
   { id: 'txt', ext: '.txt' },
   { id: 'html', ext: '.html' },
@@ -57,7 +59,7 @@ async function benchmarkProgram(text) {
   try {
     await app.execute(loadEditorText, text);
     console.log(`\n${(text.length / MB).toFixed(2)} MB document in the real program (WebKitGTK), ${ROUNDS} rounds`);
-    for (const { id, ext } of FORMATS) {
+    for (const { id, ext } of PARTS.includes('files') ? FORMATS : []) {
       const times = [];
       for (let round = 0; round < ROUNDS; round++) {
         const target = join(folder, `out-${round}${ext}`);
@@ -70,7 +72,7 @@ async function benchmarkProgram(text) {
       row(`${id}: click to file written`, times);
     }
     const prints = [];
-    for (let round = 0; round < ROUNDS; round++) {
+    for (let round = 0; round < (PARTS.includes('pdf') ? ROUNDS : 0); round++) {
       const before = (await app.stderr()).split('print to file finished').length;
       const start = performance.now();
       await app.execute(() => {
@@ -82,7 +84,7 @@ async function benchmarkProgram(text) {
       }
       prints.push(performance.now() - start);
     }
-    row('pdf: click to PDF written', prints);
+    if (prints.length) row('pdf: click to PDF written', prints);
   } finally {
     await app.quit();
     await rm(folder, { recursive: true, force: true });
@@ -110,5 +112,5 @@ async function benchmarkNode(text) {
 }
 
 const text = mixedDocument(MB);
-await benchmarkProgram(text);
-await benchmarkNode(text);
+if (PARTS.includes('files') || PARTS.includes('pdf')) await benchmarkProgram(text);
+if (PARTS.includes('node')) await benchmarkNode(text);
