@@ -53,101 +53,97 @@ async function exportAs(page, format) {
   return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
 }
 
-describe('export menu', () => {
-  let app;
-  let page;
+/** The built interface in a fresh browser for the tests of one block; they may cause no page errors. */
+function openForBlock() {
+  const session = {};
   before(async () => {
-    app = await openApp();
-    page = app.page;
+    session.app = await openApp();
+    session.page = session.app.page;
   });
   after(async () => {
-    assert.deepEqual(app?.errors, []);
-    await app?.close();
+    assert.deepEqual(session.app?.errors, []);
+    await session.app?.close();
   });
+  return session;
+}
+
+describe('export menu', () => {
+  const session = openForBlock();
 
   test('the toggle opens the four formats in the current language and closes them again', async () => {
-    assert.deepEqual(await menuState(page), CLOSED);
-    assert.equal(await page.$eval('#export-dropdown', (m) => m.children.length), 0, 'empty until first opened');
-    await page.click('#export-toggle');
-    assert.deepEqual(await menuState(page), OPEN);
-    assert.deepEqual(await items(page), [
+    assert.deepEqual(await menuState(session.page), CLOSED);
+    assert.equal(await session.page.$eval('#export-dropdown', (m) => m.children.length), 0, 'empty until first opened');
+    await session.page.click('#export-toggle');
+    assert.deepEqual(await menuState(session.page), OPEN);
+    assert.deepEqual(await items(session.page), [
       { type: 'button', role: 'menuitem', format: 'txt', label: 'Texto plano', ext: '.txt' },
       { type: 'button', role: 'menuitem', format: 'html', label: 'Página web', ext: '.html' },
       { type: 'button', role: 'menuitem', format: 'docx', label: 'Documento Word', ext: '.docx' },
       { type: 'button', role: 'menuitem', format: 'pdf', label: 'Documento PDF', ext: '.pdf' },
     ]);
-    await page.click('#export-toggle');
-    assert.deepEqual(await menuState(page), CLOSED);
+    await session.page.click('#export-toggle');
+    assert.deepEqual(await menuState(session.page), CLOSED);
   });
 
   test('after a language switch the menu opens in the new language', async () => {
-    await page.click('#export-toggle');
-    await page.click('#export-toggle');
-    await page.click('[data-action="language"]');
-    await page.click('#export-toggle');
-    assert.deepEqual((await items(page)).map((i) => i.label), ['Plain text', 'Web page', 'Word document', 'PDF document']);
-    assert.equal(await page.textContent('.export-toggle-label'), 'Export');
-    await page.click('#export-toggle');
-    await page.click('[data-action="language"]');
+    await session.page.click('#export-toggle');
+    await session.page.click('#export-toggle');
+    await session.page.click('[data-action="language"]');
+    await session.page.click('#export-toggle');
+    assert.deepEqual((await items(session.page)).map((i) => i.label), ['Plain text', 'Web page', 'Word document', 'PDF document']);
+    assert.equal(await session.page.textContent('.export-toggle-label'), 'Export');
+    await session.page.click('#export-toggle');
+    await session.page.click('[data-action="language"]');
   });
 
   test('another toolbar button, a click elsewhere and Escape close it', async () => {
-    await page.click('#export-toggle');
-    await page.click('[data-action="toggle-word-wrap"]');
-    assert.deepEqual(await menuState(page), CLOSED);
-    await page.click('[data-action="toggle-word-wrap"]');
+    await session.page.click('#export-toggle');
+    await session.page.click('[data-action="toggle-word-wrap"]');
+    assert.deepEqual(await menuState(session.page), CLOSED);
+    await session.page.click('[data-action="toggle-word-wrap"]');
 
-    await page.click('#export-toggle');
-    await page.click('#preview-pane');
-    assert.deepEqual(await menuState(page), CLOSED);
+    await session.page.click('#export-toggle');
+    await session.page.click('#preview-pane');
+    assert.deepEqual(await menuState(session.page), CLOSED);
 
-    await page.click('#export-toggle');
-    await page.keyboard.press('Escape');
-    assert.deepEqual(await menuState(page), CLOSED);
-    await page.keyboard.press('Escape');
-    assert.deepEqual(await menuState(page), CLOSED);
+    await session.page.click('#export-toggle');
+    await session.page.keyboard.press('Escape');
+    assert.deepEqual(await menuState(session.page), CLOSED);
+    await session.page.keyboard.press('Escape');
+    assert.deepEqual(await menuState(session.page), CLOSED);
   });
 
   test('a click inside the menu but on no entry leaves it open', async () => {
-    await page.click('#export-toggle');
-    await page.$eval('#export-dropdown', (menu) => menu.click());
-    assert.deepEqual(await menuState(page), OPEN);
-    await page.keyboard.press('Escape');
+    await session.page.click('#export-toggle');
+    await session.page.$eval('#export-dropdown', (menu) => menu.click());
+    assert.deepEqual(await menuState(session.page), OPEN);
+    await session.page.keyboard.press('Escape');
   });
 });
 
 describe('exports without the host', () => {
-  let app;
-  let page;
-  before(async () => {
-    app = await openApp();
-    page = app.page;
-  });
-  after(async () => {
-    assert.deepEqual(app?.errors, []);
-    await app?.close();
-  });
+  const session = openForBlock();
 
   test('plain text downloads as the untitled name and reports the extension', async () => {
-    await page.evaluate(loadEditorText, '# Title\n\n- **one**\n- [two](x.md)\n');
-    const { name, bytes } = await exportAs(page, 'txt');
+    await session.page.evaluate(loadEditorText, '# Title\n\n- **one**\n- [two](x.md)\n');
+    const { name, bytes } = await exportAs(session.page, 'txt');
     assert.equal(name, 'Sin título.txt');
     assert.equal(bytes.toString('utf8'), 'Title\n\n• one\n• two\n');
-    assert.equal(await toastKind(page, 'Exportado como .txt'), 'success');
+    assert.equal(await toastKind(session.page, 'Exportado como .txt'), 'success');
   });
 
   test('the web page downloads whole and shows the document on a light page', async () => {
-    await page.click('[data-action="theme"]');
-    await page.evaluate(loadEditorText, '# Report\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n[site](https://example.org)');
-    const { name, bytes } = await exportAs(page, 'html');
+    await session.page.click('[data-action="theme"]');
+    await session.page.evaluate(loadEditorText, '# Report\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n[site](https://example.org)');
+    const { name, bytes } = await exportAs(session.page, 'html');
     assert.equal(name, 'Sin título.html');
     const html = bytes.toString('utf8');
     assert.match(html, /^<!DOCTYPE html>\n<html lang="en">\n/);
     assert.match(html, /<title>Report<\/title>/);
     assert.doesNotMatch(html, /table-wrapper|<script/);
-    assert.equal(await toastKind(page, 'Exportado como .html'), 'success');
+    assert.equal(await toastKind(session.page, 'Exportado como .html'), 'success');
 
-    const view = await app.browser.newPage();
+    const view = await session.app.browser.newPage();
     await view.setContent(html);
     const look = await view.evaluate(() => {
       const css = (el, p) => getComputedStyle(el).getPropertyValue(p);
@@ -180,55 +176,55 @@ describe('exports without the host', () => {
   });
 
   test('the Word document downloads as a package of eight stored entries', async () => {
-    await page.evaluate(loadEditorText, '# Word\n\ntext');
-    const { name, bytes } = await exportAs(page, 'docx');
+    await session.page.evaluate(loadEditorText, '# Word\n\ntext');
+    const { name, bytes } = await exportAs(session.page, 'docx');
     assert.equal(name, 'Sin título.docx');
     const entries = await readZip(bytes);
     assert.equal(entries.length, 8);
     assert.ok(entries.every((e) => e.method === 0));
     const mht = entries.find((e) => e.name === 'word/afchunk.mht').bytes.toString('utf8');
     assert.match(mht, /<title>Word<\/title>/);
-    assert.equal(await toastKind(page, 'Exportado como .docx'), 'success');
+    assert.equal(await toastKind(session.page, 'Exportado como .docx'), 'success');
   });
 
   test('without the packager the Word export reports the failure and saves nothing', async () => {
     const consoleLines = [];
     const listen = (msg) => msg.type() === 'error' && consoleLines.push(msg.text());
-    page.on('console', listen);
-    const packager = await page.evaluateHandle(() => {
+    session.page.on('console', listen);
+    const packager = await session.page.evaluateHandle(() => {
       const kept = window.WordPackager;
       delete window.WordPackager;
       return kept;
     });
     let downloads = 0;
     const count = () => downloads++;
-    page.on('download', count);
+    session.page.on('download', count);
     try {
-      await page.click('#export-toggle');
-      await page.click('#export-dropdown .export-item[data-format="docx"]');
-      const toast = await page.waitForFunction(() =>
+      await session.page.click('#export-toggle');
+      await session.page.click('#export-dropdown .export-item[data-format="docx"]');
+      const toast = await session.page.waitForFunction(() =>
         [...document.querySelectorAll('#toast-container .toast-error')].map((t) => t.textContent).find(Boolean),
       );
       assert.match(await toast.jsonValue(), /^Error al exportar: El empaquetador de Word no está disponible/);
       assert.equal(downloads, 0);
       assert.ok(consoleLines.some((line) => line.startsWith('Export failed:')), consoleLines.join('\n'));
     } finally {
-      page.off('download', count);
-      page.off('console', listen);
-      app.errors.length = 0;
-      await page.evaluate((kept) => { window.WordPackager = kept; }, packager);
+      session.page.off('download', count);
+      session.page.off('console', listen);
+      session.app.errors.length = 0;
+      await session.page.evaluate((kept) => { window.WordPackager = kept; }, packager);
     }
   });
 
   test('PDF asks the page to print and leaves the split view as it is', async () => {
-    await page.evaluate(() => {
+    await session.page.evaluate(() => {
       window.__printed = 0;
       window.print = () => { window.__printed += 1; };
     });
-    await page.click('#export-toggle');
-    await page.click('#export-dropdown .export-item[data-format="pdf"]');
-    await page.waitForFunction(() => window.__printed === 1);
-    assert.equal(await page.$eval('#export-dropdown', (m) => m.classList.contains('hidden')), true);
-    assert.equal(await page.$eval('#workspace', (w) => w.className), 'view-split');
+    await session.page.click('#export-toggle');
+    await session.page.click('#export-dropdown .export-item[data-format="pdf"]');
+    await session.page.waitForFunction(() => window.__printed === 1);
+    assert.equal(await session.page.$eval('#export-dropdown', (m) => m.classList.contains('hidden')), true);
+    assert.equal(await session.page.$eval('#workspace', (w) => w.className), 'view-split');
   });
 });
