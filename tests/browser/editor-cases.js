@@ -89,7 +89,7 @@ export const KEY_CASES = [
 
 // Functions that run in the page (through Playwright or WebDriver).
 
-/** Puts `{ text, start, end }` into the editor and focuses it, without raising "input". */
+/** Puts `{ text, start, end }` into the editor (as a new document) and focuses it. */
 export function putEditorState({ text, start, end }) {
   const editor = document.getElementById('editor');
   editor.value = text;
@@ -106,9 +106,14 @@ export function readEditorState() {
 /** Loads `text` into the editor as a tab load does; resolves once the preview has followed. */
 export function loadEditorText(text) {
   return new Promise((done) => {
-    window.addEventListener('preview-updated', () => done(), { once: true });
-    const editor = document.getElementById('editor');
-    editor.value = text;
-    editor.dispatchEvent(new Event('input'));
+    const loaded = performance.now();
+    // The preview waits 150 ms after an edit: an update sooner comes from an earlier text.
+    const onUpdate = () => {
+      if (performance.now() - loaded < 150) return;
+      window.removeEventListener('preview-updated', onUpdate);
+      done();
+    };
+    window.addEventListener('preview-updated', onUpdate);
+    document.getElementById('editor').value = text;
   });
 }

@@ -122,8 +122,39 @@ describe('editor keys', () => {
   });
 });
 
+// Scrolls the editor to `top` and pairs every line drawn with its number in the gutter:
+// [number, the number's top, the top of the line's first row], for the lines on screen.
+async function gutterRows(top) {
+  const editor = document.getElementById('editor');
+  editor.scrollTop = top;
+  await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+  const numbers = new Map();
+  for (const element of editor.querySelectorAll('.cm-lineNumbers .cm-gutterElement')) {
+    if (element.style.visibility !== 'hidden') numbers.set(element.textContent, element.getBoundingClientRect().top);
+  }
+  // Only the lines on screen: the view also keeps the caret's line drawn, far off it.
+  const box = editor.getBoundingClientRect();
+  const onScreen = (line) => {
+    const { top, bottom } = line.getBoundingClientRect();
+    return bottom > box.top && top < box.bottom;
+  };
+  const lines = [...editor.querySelectorAll('.cm-line')].filter(onScreen);
+  return {
+    wrapped: lines.some((line) => line.getBoundingClientRect().height > 60),
+    pairs: lines.map((line) => {
+      const number = String(editor.view.state.doc.lineAt(editor.view.posAtDOM(line)).number);
+      const range = document.createRange();
+      range.setStart(line.firstChild ?? line, 0);
+      const rowTop = range.getClientRects()[0]?.top ?? line.getBoundingClientRect().top;
+      return [number, numbers.get(number), rowTop];
+    }),
+  };
+}
+
 describe('gutter, statistics and caret', () => {
-  const gutterNumbers = () => page.$$eval('#line-numbers > span', (spans) => spans.map((s) => s.textContent));
+  // The gutter draws the numbers of the rows on screen; its hidden width probe is no number.
+  const gutterNumbers = () => page.$$eval('#editor .cm-lineNumbers .cm-gutterElement', (elements) =>
+    elements.filter((e) => e.style.visibility !== 'hidden').map((e) => e.textContent));
 
   test('the gutter numbers logical lines and follows edits', async () => {
     await load('');
@@ -137,7 +168,6 @@ describe('gutter, statistics and caret', () => {
     await page.keyboard.press('Control+a');
     await page.keyboard.press('Backspace');
     assert.deepEqual(await gutterNumbers(), ['1']);
-    // Single-character edits: only those that add or remove a line feed renumber.
     const edits = [
       ['a\nb|', ['Backspace'], ['1', '2']],
       ['a\nb|', ['Backspace', 'Backspace'], ['1']],
@@ -154,21 +184,15 @@ describe('gutter, statistics and caret', () => {
     }
   });
 
-  test('the gutter stands level with the text and scrolls with it', async () => {
-    await load(Array.from({ length: 300 }, (_, i) => `line ${i + 1}`).join('\n'));
-    const rows = await page.evaluate(() => {
-      const editor = document.getElementById('editor');
-      editor.scrollTop = 1000;
-      editor.dispatchEvent(new Event('scroll'));
-      const gutter = document.getElementById('line-numbers');
-      const number = gutter.children[99].getBoundingClientRect();
-      const style = getComputedStyle(editor);
-      // Top of line 100 in the editor: padding + 99 lines - scroll offset.
-      const lineTop = editor.getBoundingClientRect().top + parseFloat(style.paddingTop) + 99 * parseFloat(style.lineHeight) - editor.scrollTop;
-      return { gutterScroll: gutter.scrollTop, numberTop: number.top, lineTop };
-    });
-    assert.equal(rows.gutterScroll, 1000);
-    assert.ok(Math.abs(rows.numberTop - rows.lineTop) < 1, `number at ${rows.numberTop}, line at ${rows.lineTop}`);
+  test('each number stands level with the first row of its line, also when lines wrap and after scrolling', async () => {
+    const long = 'word '.repeat(120);
+    await load(Array.from({ length: 300 }, (_, i) => (i % 3 === 0 ? `${i + 1} ${long}` : `line ${i + 1}`)).join('\n'));
+    const rows = await page.evaluate(gutterRows, 3000);
+    assert.ok(rows.wrapped, 'some lines wrap');
+    assert.ok(rows.pairs.length > 5, JSON.stringify(rows));
+    for (const [number, numberTop, lineTop] of rows.pairs) {
+      assert.ok(Math.abs(numberTop - lineTop) < 4, `number ${number} at ${numberTop}, its line at ${lineTop}`);
+    }
   });
 
   test('turning line numbers off and on shows the current count at the current offset', async () => {
@@ -176,14 +200,20 @@ describe('gutter, statistics and caret', () => {
     await page.click('#toolbar [data-action="toggle-line-numbers"]');
     assert.equal(await page.$eval('#editor-wrap', (w) => w.classList.contains('no-line-numbers')), true);
     assert.equal(await page.$eval('#toolbar [data-action="toggle-line-numbers"]', (b) => b.classList.contains('active')), false);
+    assert.deepEqual(await gutterNumbers(), []);
     await setEditor(`${'x\n'.repeat(199)}|`);
     await page.keyboard.type('y');
     await page.evaluate(() => { document.getElementById('editor').scrollTop = 500; });
     await page.click('#toolbar [data-action="toggle-line-numbers"]');
     assert.equal(await page.$eval('#editor-wrap', (w) => w.classList.contains('no-line-numbers')), false);
     assert.equal(await page.$eval('#toolbar [data-action="toggle-line-numbers"]', (b) => b.classList.contains('active')), true);
-    assert.equal((await gutterNumbers()).length, 200);
-    assert.equal(await page.$eval('#line-numbers', (g) => g.scrollTop), 500);
+    const rows = await page.evaluate(gutterRows, 500);
+    assert.ok(rows.pairs.length > 5);
+    for (const [number, numberTop, lineTop] of rows.pairs) {
+      assert.ok(Math.abs(numberTop - lineTop) < 4, `number ${number} at ${numberTop}, its line at ${lineTop}`);
+    }
+    const last = await page.evaluate(gutterRows, 1e6);
+    assert.equal(last.pairs.at(-1)[0], '200', 'the last number is the current count');
   });
 
   test('word wrap switches the editor\'s no-wrap class and its button', async () => {
@@ -254,8 +284,8 @@ describe('font size', () => {
     document.documentElement.style.getPropertyValue('--editor-font-size'),
     document.documentElement.style.getPropertyValue('--preview-font-size'),
     document.getElementById('font-size-display').textContent,
-    getComputedStyle(document.getElementById('editor')).fontSize,
-    getComputedStyle(document.getElementById('line-numbers')).fontSize,
+    getComputedStyle(document.querySelector('#editor .cm-content')).fontSize,
+    getComputedStyle(document.querySelector('#editor .cm-gutters')).fontSize,
   ]);
 
   test('Ctrl +/- and the toolbar buttons change one size for editor, gutter and preview, within 12..22', async () => {
@@ -292,7 +322,7 @@ describe('find panel', () => {
     await setEditor('|Foo and foo.\n\nFOO **x** end foo');
     await page.keyboard.press('Control+f');
     assert.equal(await page.$eval('#search-bar', (b) => b.classList.contains('hidden')), false);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'search-input');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('[id]')?.id), 'search-input');
     await search('foo');
     assert.deepEqual(await counter(), ['1 de 4', false]);
     assert.deepEqual(await selection(), [0, 3]);
@@ -308,7 +338,7 @@ describe('find panel', () => {
     assert.deepEqual(await counter(), ['4 de 4', false], 'previous on the first goes to the last');
     await page.click('#search-prev');
     assert.deepEqual(await counter(), ['3 de 4', false]);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'search-input');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('[id]')?.id), 'search-input');
     await page.click('#search-next');
     assert.deepEqual(await counter(), ['4 de 4', false]);
 
@@ -358,16 +388,24 @@ describe('find panel', () => {
     assert.deepEqual(await counter(), ['1 de 2', false]);
     assert.equal(await page.$eval('#editor', (e) => e.scrollTop), 0, 'line 5 is visible: no scrolling');
     await page.keyboard.press('Enter');
-    const view = await page.$eval('#editor', (e) => ({
-      scrollTop: e.scrollTop,
-      height: e.clientHeight,
-      lineHeight: parseFloat(getComputedStyle(e).lineHeight),
-      focused: document.activeElement === e,
-    }));
-    const y = 499 * view.lineHeight;
-    assert.ok(Math.abs(view.scrollTop - (y - view.height / 3)) <= 1, JSON.stringify(view));
+    // The current match is marked in the editor, a third of the way down, while the field keeps the focus.
+    const view = await page.$eval('#editor', (e) => {
+      const mark = e.querySelector('.cm-find-current')?.getBoundingClientRect();
+      const box = e.querySelector('.cm-scroller').getBoundingClientRect();
+      return {
+        markTop: mark && mark.top - box.top,
+        marked: e.querySelector('.cm-find-current')?.textContent,
+        height: e.clientHeight,
+        selection: e.value.slice(e.selectionStart, e.selectionEnd),
+        focused: e.contains(document.activeElement),
+      };
+    });
+    assert.equal(view.marked, 'needle');
+    assert.equal(view.selection, 'needle');
+    assert.ok(Math.abs(view.markTop - view.height / 3) <= 2, JSON.stringify(view));
     assert.equal(view.focused, false, 'the focus stays in the find field');
     await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#editor', (e) => e.querySelectorAll('.cm-find-current').length), 0, 'closing removes the mark');
   });
 
   test('edits update the total; the current match moves back when the last one goes', async () => {
@@ -400,7 +438,7 @@ describe('find panel', () => {
       let adjacentTextNodes = 0;
       const walker = document.createTreeWalker(preview, NodeFilter.SHOW_TEXT);
       while (walker.nextNode()) if (walker.currentNode.nextSibling?.nodeType === Node.TEXT_NODE) adjacentTextNodes++;
-      return { html: preview.innerHTML, adjacentTextNodes, focused: document.activeElement.id };
+      return { html: preview.innerHTML, adjacentTextNodes, focused: document.activeElement.closest('[id]')?.id };
     });
     assert.equal(after.html, clean);
     assert.equal(after.adjacentTextNodes, 0);
@@ -417,7 +455,7 @@ describe('find panel', () => {
     await page.keyboard.press('Escape');
     assert.equal(await page.$eval('#search-bar', (b) => b.classList.contains('hidden')), true);
     assert.equal(await page.evaluate(() => window.__escapes), 0);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('[id]')?.id), 'editor');
   });
 
   test('the counter follows the language', async () => {

@@ -1,5 +1,6 @@
-// A bare page in headless Chromium that loads interface modules straight from ui/,
-// for modules that need a real DOM but not the whole built interface.
+// A bare page in headless Chromium that loads interface modules straight from ui/
+// (and the packages they import from node_modules), for modules that need a real
+// DOM but not the whole built interface.
 //
 //   const { page, close } = await openModulePage('<div id="app"></div>');
 //   await page.evaluate(() => import('/core/toast.js'));
@@ -8,7 +9,32 @@ import { join, normalize, resolve } from 'node:path';
 import { launchChromium } from './harness.js';
 
 const UI_DIR = resolve(import.meta.dirname, '../../ui');
+const MODULES_DIR = resolve(import.meta.dirname, '../../node_modules');
 const ORIGIN = 'http://scrivlet.test';
+
+// The ES module entry of an installed package, as a path under node_modules.
+async function moduleEntry(name) {
+  const meta = JSON.parse(await readFile(join(MODULES_DIR, name, 'package.json'), 'utf8'));
+  const exported = meta.exports?.['.'];
+  const entry = exported?.import?.default ?? exported?.import ?? meta.module ?? meta.main;
+  return typeof entry === 'string' ? `/node_modules/${name}/${entry.replace(/^\.\//, '')}` : null;
+}
+
+/** An import map for the packages the interface imports and the packages they import, as a bundler would resolve them. */
+async function importMap() {
+  const imports = {};
+  const pending = Object.keys(JSON.parse(await readFile(join(MODULES_DIR, '../package.json'), 'utf8')).dependencies);
+  while (pending.length > 0) {
+    const name = pending.pop();
+    if (Object.hasOwn(imports, name)) continue;
+    const entry = await moduleEntry(name).catch(() => null);
+    if (!entry) continue;
+    imports[name] = entry;
+    const meta = JSON.parse(await readFile(join(MODULES_DIR, name, 'package.json'), 'utf8'));
+    pending.push(...Object.keys(meta.dependencies ?? {}));
+  }
+  return JSON.stringify({ imports });
+}
 
 /**
  * Opens `body` as the page at http://scrivlet.test/ with modules of ui/ served
@@ -21,12 +47,14 @@ export async function openModulePage(body, { fakeClock = false } = {}) {
   await context.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname;
     if (path === '/') {
-      const html = `<!doctype html><html lang="es"><meta charset="utf-8"><body>${body}</body></html>`;
+      const map = `<script type="importmap">${await importMap()}</script>`;
+      const html = `<!doctype html><html lang="es"><meta charset="utf-8">${map}<body>${body}</body></html>`;
       await route.fulfill({ contentType: 'text/html; charset=utf-8', body: html });
       return;
     }
-    const file = normalize(join(UI_DIR, path));
-    if (!file.startsWith(UI_DIR) || !file.endsWith('.js')) return route.fulfill({ status: 404 });
+    const root = path.startsWith('/node_modules/') ? MODULES_DIR : UI_DIR;
+    const file = normalize(join(root, path.replace(/^\/node_modules\//, '/')));
+    if (!file.startsWith(root) || !/\.(m|c)?js$/.test(file)) return route.fulfill({ status: 404 });
     await route.fulfill({ contentType: 'text/javascript; charset=utf-8', body: await readFile(file, 'utf8') });
   });
   const page = await context.newPage();

@@ -142,7 +142,7 @@ describe('default start', () => {
         tabBar: box('#tab-bar').height,
         statusbar: box('#statusbar').height,
         divider: box('#divider').width,
-        gutter: box('#line-numbers').width,
+        gutter: box('#editor .cm-gutters').width,
         app: box('#app').height,
         editor: box('#editor-pane').width,
         preview: box('#preview-pane').width,
@@ -348,9 +348,9 @@ describe('default start', () => {
         ['Archivo', 'Ctrl+N=Nuevo', 'Ctrl+O=Abrir', 'Ctrl+S=Guardar', 'Ctrl+Shift+S=Guardar como…'],
         ['Formato', 'Ctrl+B=Negrita', 'Ctrl+I=Cursiva', 'Ctrl+K=Enlace', 'Ctrl+E=Código inline'],
         ['Vista', 'Ctrl+F=Buscar', 'Ctrl+/=Mostrar atajos', 'Ctrl++=Aumentar fuente', 'Ctrl+-=Reducir fuente'],
-        ['Editor', 'Tab=Indentar', 'Enter=Auto-continuar lista'],
+        ['Editor', 'Tab=Indentar', 'Enter=Auto-continuar lista', 'Ctrl+Z=Deshacer', 'Ctrl+Shift+Z=Rehacer', 'Ctrl+Y=Rehacer'],
       ],
-      kbd: 27,
+      kbd: 34,
     });
 
     await page.click('.shortcuts-panel', { position: { x: 10, y: 10 } });

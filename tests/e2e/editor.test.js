@@ -50,7 +50,8 @@ describe('editing in the real program', () => {
   });
 
   test('the gutter follows typing, line feeds and deletions', async () => {
-    const numbers = () => app.execute(() => [...document.querySelectorAll('#line-numbers > span')].map((s) => s.textContent));
+    const numbers = () => app.execute(() => [...document.querySelectorAll('#editor .cm-lineNumbers .cm-gutterElement')]
+      .filter((e) => e.style.visibility !== 'hidden').map((e) => e.textContent));
     await load('a\nb');
     await setEditor('a\nb|');
     await app.typeKeys(keys.Backspace);
@@ -70,7 +71,7 @@ describe('editing in the real program', () => {
 
     const size = () => app.execute(() => [
       document.getElementById('font-size-display').textContent,
-      getComputedStyle(document.getElementById('editor')).fontSize,
+      getComputedStyle(document.querySelector('#editor .cm-content')).fontSize,
       getComputedStyle(document.getElementById('preview')).fontSize,
       window.innerWidth,
     ]);
@@ -96,7 +97,7 @@ describe('find panel in the real program', () => {
     const clean = await app.execute(() => document.getElementById('preview').innerHTML);
     await app.execute(() => document.getElementById('editor').setSelectionRange(0, 0));
     await app.pressChord(['Control', 'f']);
-    assert.equal(await app.execute(() => document.activeElement.id), 'search-input');
+    assert.equal(await app.execute(() => document.activeElement.closest('[id]')?.id), 'search-input');
     await app.typeKeys('needle');
     assert.deepEqual(await counter(), ['1 de 2', false]);
     assert.equal(await app.execute(() => document.getElementById('editor').scrollTop), 0);
@@ -110,19 +111,22 @@ describe('find panel in the real program', () => {
 
     await app.typeKeys(keys.Enter);
     assert.deepEqual(await counter(), ['2 de 2', false]);
+    // Selected and marked in the editor, a third of the way down, while the field keeps the focus.
     const view = await app.execute(() => {
       const editor = document.getElementById('editor');
+      const mark = editor.querySelector('.cm-find-current')?.getBoundingClientRect();
       return {
         selection: editor.value.slice(editor.selectionStart, editor.selectionEnd),
-        scrollTop: editor.scrollTop,
+        marked: editor.querySelector('.cm-find-current')?.textContent,
+        markTop: mark && mark.top - editor.getBoundingClientRect().top,
         height: editor.clientHeight,
-        lineHeight: parseFloat(getComputedStyle(editor).lineHeight),
-        focus: document.activeElement.id,
+        focus: document.activeElement.closest('[id]')?.id,
       };
     });
     assert.equal(view.selection, 'needle');
+    assert.equal(view.marked, 'needle');
     assert.equal(view.focus, 'search-input');
-    assert.ok(Math.abs(view.scrollTop - (499 * view.lineHeight - view.height / 3)) <= 1, JSON.stringify(view));
+    assert.ok(Math.abs(view.markTop - view.height / 3) <= 2, JSON.stringify(view));
     await app.typeKeys(keys.Enter);
     assert.deepEqual(await counter(), ['1 de 2', false], 'next on the last goes to the first');
     await app.pressChord(['Shift', 'Enter']);
@@ -139,7 +143,7 @@ describe('find panel in the real program', () => {
     const closed = await app.execute(() => ({
       hidden: document.getElementById('search-bar').classList.contains('hidden'),
       escapesAtPage: window.__escapesAtPage,
-      focus: document.activeElement.id,
+      focus: document.activeElement.closest('[id]')?.id,
       marks: document.querySelectorAll('#preview mark.search-highlight').length,
       html: document.getElementById('preview').innerHTML,
     }));

@@ -36,7 +36,7 @@ describe('string tables', () => {
       'toolbar', 'statusbar', 'search', 'toc', 'export', 'editor', 'placeholders', 'file', 'recents', 'tabs',
       'toast', 'dragdrop', 'shortcuts',
     ]);
-    assert.equal(texts(es).length, 102);
+    assert.equal(texts(es).length, 104);
   });
 
   test('the tables cannot be changed at run time', async () => {

@@ -1,46 +1,30 @@
-// The sixteen formatting commands of the toolbar: Markdown markers around the
-// selection, at the start of its line, or as a block on lines of its own.
+// The sixteen formatting commands of the toolbar, and the editor's own key
+// commands, run on the editor element as pure edits (see edits.js).
+import { insertNewline } from '@codemirror/commands';
 import { translate } from '../core/i18n.js';
-import { insertText } from './insert-text.js';
-import { blockSeparator, lineStartOf } from './text-lines.js';
+import {
+  CODE_BLOCK_TEMPLATE, TABLE_TEMPLATE, blockEdit, indentEdit, listEdit, prefixLineEdit, wrapEdit, windowedEdit,
+} from './edits.js';
 
-export const TABLE_TEMPLATE = [
-  '| Columna 1 | Columna 2 | Columna 3 |',
-  '|-----------|-----------|----------|',
-  '| Celda 1   | Celda 2   | Celda 3  |',
-  '| Celda 4   | Celda 5   | Celda 6  |',
-].join('\n');
-
-export const CODE_BLOCK_TEMPLATE = ['```javascript', '// código aquí', '```'].join('\n');
-
-/** Surrounds the selection (or the placeholder, which is then selected) with prefix and suffix. */
-export function wrapSelection(editor, prefix, suffix, placeholder) {
-  const { selectionStart: start, selectionEnd: end } = editor;
-  const selected = editor.value.slice(start, end);
-  const body = selected || placeholder;
-  insertText(editor, prefix + body + suffix);
-  if (!selected) editor.setSelectionRange(start + prefix.length, start + prefix.length + body.length);
+/**
+ * Runs `makeEdit` (text, start, end) -> edit or null on the editor's selection and
+ * applies the edit as one undo step. Returns whether there was an edit.
+ */
+export function runEdit(editor, makeEdit) {
+  const edit = windowedEdit(makeEdit, {
+    start: editor.selectionStart,
+    end: editor.selectionEnd,
+    lineStartAt: (offset) => editor.lineStartAt(offset),
+    slice: (from, to) => editor.textBetween(from, to),
+  });
+  if (edit) editor.applyEdit(edit);
+  return edit !== null;
 }
 
-/** Puts `prefix` at the start of the line holding the selection start; the selection stays on the same text. */
-export function prefixLine(editor, prefix) {
-  const { selectionStart: start, selectionEnd: end } = editor;
-  const lineStart = lineStartOf(editor.value, start);
-  editor.focus();
-  editor.setSelectionRange(lineStart, lineStart);
-  insertText(editor, prefix);
-  editor.setSelectionRange(start + prefix.length, end + prefix.length);
-}
-
-/** Inserts `block` on lines of its own at the caret, replacing any selection. */
-export function insertBlock(editor, block) {
-  insertText(editor, blockSeparator(editor.value, editor.selectionStart) + block + '\n');
-}
-
-const wrapWith = (marker, suffix, placeholderKey) => (editor) =>
-  wrapSelection(editor, marker, suffix, translate(placeholderKey));
-const prefixWith = (prefix) => (editor) => prefixLine(editor, prefix);
-const blockOf = (block) => (editor) => insertBlock(editor, block);
+const wrapWith = (prefix, suffix, placeholderKey) => (editor) =>
+  runEdit(editor, (text, start, end) => wrapEdit(text, start, end, prefix, suffix, translate(placeholderKey)));
+const prefixWith = (prefix) => (editor) => runEdit(editor, (text, start, end) => prefixLineEdit(text, start, end, prefix));
+const blockOf = (block) => (editor) => runEdit(editor, (text, start, end) => blockEdit(text, start, end, block));
 
 /** The formatting commands by the `data-action` of their toolbar button. */
 export const editorCommands = Object.freeze({
@@ -61,3 +45,12 @@ export const editorCommands = Object.freeze({
   table: blockOf(TABLE_TEMPLATE),
   'code-block': blockOf(CODE_BLOCK_TEMPLATE),
 });
+
+/** Tab: two spaces in place of the selection. */
+export const indent = (editor) => runEdit(editor, indentEdit);
+
+/** Enter: continues or ends a list; false where Enter is an ordinary line break. */
+export const continueList = (editor) => runEdit(editor, listEdit);
+
+/** Shift+Enter, and Enter outside a list: a plain line feed, typed like any character. */
+export const lineBreak = (editor) => insertNewline(editor.view);

@@ -1,9 +1,9 @@
 import { setState } from '../core/store.js';
-import { caretPosition } from './text-lines.js';
 
 /** "click" and "keyup" listener of the editor: publishes the line and column of the selection start. */
 export function updateCursorPosition(event) {
   const editor = event.currentTarget;
-  const { line, col } = caretPosition(editor.value, editor.selectionStart);
-  setState({ cursorLine: line, cursorCol: col });
+  const p = editor.selectionStart;
+  // The editor finds the line in its own index instead of counting line feeds up to the caret.
+  setState({ cursorLine: editor.lineNumberAt(p), cursorCol: p - editor.lineStartAt(p) + 1 });
 }

@@ -1,7 +1,8 @@
 // The three editor preferences applied to the page: gutter, wrapping, font size.
 import { subscribe } from '../core/store.js';
-import { applyFontSize, onFontSizeKeyDown } from './font-size.js';
-import { refreshLineNumbers } from './gutter.js';
+import { applyFontSize } from './font-size.js';
+
+const editorElement = () => document.getElementById('editor');
 
 function markToolbarButton(action, active) {
   document.querySelector(`[data-action="${action}"]`)?.classList.toggle('active', active);
@@ -10,12 +11,13 @@ function markToolbarButton(action, active) {
 export function applyShowLineNumbers(show) {
   document.getElementById('editor-wrap')?.classList.toggle('no-line-numbers', !show);
   markToolbarButton('toggle-line-numbers', show);
-  if (show) refreshLineNumbers();
+  editorElement()?.setLineNumbers?.(show);
 }
 
 export function applyWordWrap(wrap) {
-  document.getElementById('editor')?.classList.toggle('no-wrap', !wrap);
+  editorElement()?.classList.toggle('no-wrap', !wrap);
   markToolbarButton('toggle-word-wrap', wrap);
+  editorElement()?.setWordWrap?.(wrap);
 }
 
 /** Registered when the interface script is evaluated, before start-up. */
@@ -23,5 +25,4 @@ export function registerEditorViewListeners() {
   subscribe('showLineNumbers', applyShowLineNumbers);
   subscribe('wordWrap', applyWordWrap);
   subscribe('fontSize', applyFontSize);
-  document.addEventListener('keydown', onFontSizeKeyDown);
 }

@@ -1,8 +1,8 @@
 // The find bar above the editor: literal, case-insensitive search in the source,
 // the current match selected in the editor, every occurrence marked in the preview.
 import { translate } from '../core/i18n.js';
+import { getState, setState } from '../core/store.js';
 import { findMatches } from './find-matches.js';
-import { countLineFeeds } from './text-lines.js';
 
 // Distances (px) from the visible top and bottom inside which a match needs no scrolling.
 const TOP_MARGIN = 40;
@@ -34,23 +34,15 @@ export function updateFindCounter() {
   counter.classList.toggle('no-results', noResults);
 }
 
-function lineHeightOf(element) {
-  const style = getComputedStyle(element);
-  const lineHeight = parseFloat(style.lineHeight);
-  return Number.isNaN(lineHeight) ? 1.5 * parseFloat(style.fontSize) : lineHeight;
-}
-
-/** Selects the current match in the editor (the focus stays put) and scrolls it into the upper third. */
+/**
+ * Selects and marks the current match in the editor (the focus stays put); one that
+ * is not well inside the visible area is scrolled to a third of the way down, and
+ * sideways into view when lines do not wrap. Wrapped rows count, as they show.
+ */
 export function selectCurrentMatch() {
   const match = matches[current];
   if (!match) return;
-  editor.setSelectionRange(match.start, match.end);
-  const y = countLineFeeds(editor.value, 0, match.start) * lineHeightOf(editor);
-  const top = editor.scrollTop;
-  const height = editor.clientHeight;
-  if (y < top + TOP_MARGIN || y > top + height - BOTTOM_MARGIN) {
-    editor.scrollTop = Math.max(0, y - height / 3);
-  }
+  editor.showFindMatch(match, { topMargin: TOP_MARGIN, bottomMargin: BOTTOM_MARGIN });
 }
 
 export function runFind(text) {
@@ -61,6 +53,7 @@ export function runFind(text) {
   previewMarks.highlight(text);
   updateFindCounter();
   if (current !== -1) selectCurrentMatch();
+  else editor.showFindMatch(null);
 }
 
 function moveTo(index) {
@@ -80,6 +73,8 @@ export function findPrevious() {
 
 export function openFindPanel() {
   if (!bar) return;
+  // The bar lives in the editor's pane, which the preview-only view hides.
+  if (getState().viewMode === 'preview') setState({ viewMode: 'split' });
   bar.classList.remove('hidden');
   const selected = editor.value.slice(editor.selectionStart, editor.selectionEnd);
   if (selected !== '' && !selected.includes('\n')) field.value = selected;
@@ -103,6 +98,7 @@ export function closeFindPanel() {
   matches = [];
   current = -1;
   previewMarks.clear();
+  editor.showFindMatch(null);
   editor.focus();
 }
 
@@ -111,35 +107,12 @@ function onEditorEdited() {
   matches = findMatches(editor.value, query);
   current = matches.length === 0 ? -1 : Math.max(0, Math.min(current, matches.length - 1));
   updateFindCounter();
+  // The text moved under the mark: it no longer says which match is current.
+  editor.showFindMatch(null);
 }
 
 function onPreviewUpdated() {
   if (isFindPanelOpen() && query !== '') previewMarks.highlight(query);
-}
-
-function onDocumentKeyDown(event) {
-  const ctrl = event.ctrlKey || event.metaKey;
-  if (ctrl && !event.shiftKey && !event.altKey && event.key.toLowerCase() === 'f') {
-    event.preventDefault();
-    openFindPanel();
-  } else if (event.key === 'Escape' && isFindPanelOpen()) {
-    event.preventDefault();
-    closeFindPanel();
-  }
-}
-
-function onFieldKeyDown(event) {
-  if (event.isComposing) return;
-  if (event.key === 'Enter') {
-    event.preventDefault();
-    event.stopPropagation();
-    if (event.shiftKey) findPrevious();
-    else findNext();
-  } else if (event.key === 'Escape') {
-    event.preventDefault();
-    event.stopPropagation();
-    closeFindPanel();
-  }
 }
 
 function onButton(id, action) {
@@ -160,9 +133,7 @@ export function initFindPanel(marks) {
     bar = null;
     return;
   }
-  document.addEventListener('keydown', onDocumentKeyDown);
   field.addEventListener('input', () => runFind(field.value));
-  field.addEventListener('keydown', onFieldKeyDown);
   onButton('search-prev', () => {
     findPrevious();
     field.focus();

@@ -1,48 +1,10 @@
-// The keyboard-shortcuts overlay: a modal panel listing the shortcuts by group.
+// The keyboard-shortcuts overlay: a modal panel listing the keymap's shortcuts by group.
 import { translate } from '../core/i18n.js';
 import { escapeHtml } from '../core/escape-html.js';
-
-/** Groups in display order: title key, then rows of [key names, label key]. Key names are never translated. */
-export const shortcutGroups = Object.freeze([
-  {
-    title: 'shortcuts.categories.file',
-    rows: [
-      [['Ctrl', 'N'], 'shortcuts.actions.new'],
-      [['Ctrl', 'O'], 'shortcuts.actions.open'],
-      [['Ctrl', 'S'], 'shortcuts.actions.save'],
-      [['Ctrl', 'Shift', 'S'], 'shortcuts.actions.saveAs'],
-    ],
-  },
-  {
-    title: 'shortcuts.categories.format',
-    rows: [
-      [['Ctrl', 'B'], 'shortcuts.actions.bold'],
-      [['Ctrl', 'I'], 'shortcuts.actions.italic'],
-      [['Ctrl', 'K'], 'shortcuts.actions.link'],
-      [['Ctrl', 'E'], 'shortcuts.actions.code'],
-    ],
-  },
-  {
-    title: 'shortcuts.categories.view',
-    rows: [
-      [['Ctrl', 'F'], 'shortcuts.actions.search'],
-      [['Ctrl', '/'], 'shortcuts.actions.help'],
-      [['Ctrl', '+'], 'shortcuts.actions.fontIncrease'],
-      [['Ctrl', '-'], 'shortcuts.actions.fontDecrease'],
-    ],
-  },
-  {
-    title: 'shortcuts.categories.editor',
-    rows: [
-      [['Tab'], 'shortcuts.actions.indent'],
-      [['Enter'], 'shortcuts.actions.autoList'],
-    ],
-  },
-]);
+import { shortcutGroups } from './keymap.js';
 
 const OVERLAY_ID = 'shortcuts-overlay';
 
-let onOverlayKeyDown = null;
 let focusBeforeOpen = null;
 
 function keysMarkup(keys) {
@@ -70,7 +32,7 @@ function panelMarkup() {
     `<h2 id="shortcuts-title" class="shortcuts-title">${escapeHtml(translate('shortcuts.title'))}</h2>` +
     `<button type="button" id="shortcuts-close" class="shortcuts-close" aria-label="${escapeHtml(translate('shortcuts.close'))}">×</button>` +
     '</div>' +
-    `<div class="shortcuts-categories">${shortcutGroups.map(groupMarkup).join('')}</div>` +
+    `<div class="shortcuts-categories">${shortcutGroups().map(groupMarkup).join('')}</div>` +
     '</div>'
   );
 }
@@ -85,8 +47,6 @@ function fillOverlay(overlay) {
 
 export function closeShortcutsOverlay() {
   document.getElementById(OVERLAY_ID)?.remove();
-  if (onOverlayKeyDown) document.removeEventListener('keydown', onOverlayKeyDown);
-  onOverlayKeyDown = null;
   if (focusBeforeOpen?.isConnected) focusBeforeOpen.focus();
   focusBeforeOpen = null;
 }
@@ -104,34 +64,23 @@ export function toggleShortcutsOverlay() {
   overlay.addEventListener('click', (event) => {
     if (event.target === overlay) closeShortcutsOverlay();
   });
-  onOverlayKeyDown = (event) => {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      closeShortcutsOverlay();
-    } else if (event.key === 'Tab') {
-      // The close button is the dialog's only control: keep the focus inside.
-      event.preventDefault();
-      overlay.querySelector('#shortcuts-close')?.focus();
-    }
-  };
-  document.addEventListener('keydown', onOverlayKeyDown);
   focusBeforeOpen = document.activeElement;
   close.focus();
 }
 
-function isShortcutsKey(event) {
-  return (event.ctrlKey || event.metaKey) && (event.key === '/' || event.key === '?');
+export function isShortcutsOverlayOpen() {
+  return document.getElementById(OVERLAY_ID) !== null;
 }
 
-/** The overlay's triggers: the help button, Ctrl+/ (or Ctrl+?) and redrawing on a language switch. */
+/** Tab in the open overlay: the close button is the dialog's only control, so the focus stays on it. */
+export function keepOverlayFocus() {
+  document.querySelector(`#${OVERLAY_ID} #shortcuts-close`)?.focus();
+}
+
+/** The overlay's triggers besides its keys: the help button and redrawing on a language switch. */
 export function wireShortcutsOverlay() {
   document.addEventListener('click', (event) => {
     if (!event.target.closest?.('[data-action="shortcuts"]')) return;
-    event.preventDefault();
-    toggleShortcutsOverlay();
-  });
-  document.addEventListener('keydown', (event) => {
-    if (!isShortcutsKey(event)) return;
     event.preventDefault();
     toggleShortcutsOverlay();
   });

@@ -3,25 +3,27 @@
 // in a fixed order once the page is parsed.
 import { getState, subscribe } from '../core/store.js';
 import { applyTranslations, getLocale, setLocale } from '../core/i18n.js';
-import { applyEditorToggles, applyTheme, applyTocVisibility, applyViewMode, showLocaleCode } from './page-state.js';
+import { applyTheme, applyTocVisibility, applyViewMode, showLocaleCode } from './page-state.js';
 import { refreshStatusBar, refreshTitle } from './statusbar.js';
 import { wireToolbar } from './toolbar.js';
 import { wireDivider } from './divider.js';
 import { wireShortcutsOverlay } from './shortcuts-overlay.js';
+import { wireKeyBindings } from './key-bindings.js';
 import { initPreview } from '../preview/preview.js';
 import { initToc } from '../preview/toc.js';
+import { clearPreviewHighlights, highlightInPreview } from '../preview/find-marks.js';
+import { defineEditorElement } from '../editor/editor-surface.js';
 import { onEditorInput } from '../editor/edit-handler.js';
-import { onEditorKeyDown } from '../editor/keys.js';
 import { updateCursorPosition } from '../editor/cursor-position.js';
 import { applyFontSize } from '../editor/font-size.js';
-import { initLineNumbers } from '../editor/gutter.js';
 import { initFindPanel } from '../editor/find-panel.js';
-import { registerEditorViewListeners } from '../editor/editor-view.js';
-import { clearPreviewHighlights, highlightInPreview } from '../preview/find-marks.js';
+import { applyShowLineNumbers, applyWordWrap, registerEditorViewListeners } from '../editor/editor-view.js';
 import { wireExportMenu } from '../export/export-menu.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
+  // `#editor` becomes the editing surface before anything reads it.
+  defineEditorElement();
   subscribe('theme', applyTheme);
   subscribe('viewMode', applyViewMode);
   subscribe('showToc', applyTocVisibility);
@@ -50,19 +52,19 @@ export function startInterface() {
   applyViewMode(state.viewMode);
   applyTocVisibility(state.showToc);
   applyFontSize(state.fontSize);
-  applyEditorToggles(state);
+  applyShowLineNumbers(state.showLineNumbers);
+  applyWordWrap(state.wordWrap);
 
   const editor = document.getElementById('editor');
   wireToolbar(editor);
   editor.addEventListener('input', onEditorInput);
-  editor.addEventListener('keydown', onEditorKeyDown);
   editor.addEventListener('click', updateCursorPosition);
   editor.addEventListener('keyup', updateCursorPosition);
   initPreview();
   initToc();
   wireDivider();
-  initLineNumbers();
   initFindPanel({ highlight: highlightInPreview, clear: clearPreviewHighlights });
+  wireKeyBindings(editor, document.getElementById('search-input'));
   wireExportMenu();
   // dropping files
   wireShortcutsOverlay();

@@ -130,6 +130,8 @@ export default {
       fontDecrease: 'Decrease font',
       indent: 'Indent',
       autoList: 'Auto-continue list',
+      undo: 'Undo',
+      redo: 'Redo',
     },
   },
 };

@@ -130,6 +130,8 @@ export default {
       fontDecrease: 'Reducir fuente',
       indent: 'Indentar',
       autoList: 'Auto-continuar lista',
+      undo: 'Deshacer',
+      redo: 'Rehacer',
     },
   },
 };

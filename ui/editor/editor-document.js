@@ -1,0 +1,73 @@
+// One document's editor state: text, selection and undo history, kept apart from
+// the view so that each open document has its own. No DOM here: runs in Node.
+import { Compartment, EditorSelection, EditorState } from '@codemirror/state';
+import { history, isolateHistory } from '@codemirror/commands';
+
+// Settings that belong to the editor rather than to a document; every document
+// shown gets the current ones.
+export const lineNumbersSlot = new Compartment();
+export const wrapSlot = new Compartment();
+export const placeholderSlot = new Compartment();
+
+// What the view adds to every state (gutter, wrapping, drawing); set by the surface.
+let viewExtensions = () => [];
+
+export function useViewExtensions(make) {
+  viewExtensions = make;
+}
+
+/** A fresh state for `text`: caret at the start, empty history. */
+export function createDocumentState(text) {
+  return EditorState.create({ doc: text, extensions: [history(), viewExtensions()] });
+}
+
+/**
+ * A document as the tab list keeps it: the editor state with its history, and
+ * where it was scrolled. Immutable: a snapshot does not follow later edits.
+ */
+export class EditorDocument {
+  constructor(state, scroll = null, scrollTop = 0) {
+    this.state = state;
+    this.scroll = scroll;
+    this.scrollTop = scrollTop;
+  }
+
+  get text() {
+    return this.state.doc.toString();
+  }
+
+  get selectionStart() {
+    return this.state.selection.main.from;
+  }
+
+  get selectionEnd() {
+    return this.state.selection.main.to;
+  }
+}
+
+export function createEditorDocument(text) {
+  return new EditorDocument(createDocumentState(String(text ?? '')));
+}
+
+const clamp = (offset, length) => Math.max(0, Math.min(length, Math.trunc(Number(offset)) || 0));
+
+/** A text field's selection rule: a start past the end collapses to the end. */
+export function fieldSelection(start, end, length) {
+  const to = clamp(end, length);
+  return EditorSelection.single(Math.min(clamp(start, length), to), to);
+}
+
+/**
+ * The transaction of one edit (see edits.js): one undo step of its own, never
+ * merged with the typing before or after it.
+ */
+export function editTransaction(state, edit) {
+  const length = state.doc.length - (edit.to - edit.from) + edit.insert.length;
+  return {
+    changes: { from: edit.from, to: edit.to, insert: edit.insert },
+    selection: fieldSelection(edit.selectionStart, edit.selectionEnd, length),
+    annotations: isolateHistory.of('full'),
+    userEvent: 'input.format',
+    scrollIntoView: true,
+  };
+}

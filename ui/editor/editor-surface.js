@@ -1,0 +1,306 @@
+// The editing surface: `#editor` hosts a virtualised editor view and keeps the
+// small interface of a text field (value, selection, focus, scrolling and an
+// "input" event after every change of the text), so that everything around it
+// reads it like the text area it replaces. A text area lays out its whole text
+// again after every key: 1 s and more per key at 1 MB in WebKitGTK.
+import { EditorSelection } from '@codemirror/state';
+import { EditorView, drawSelection, keymap, lineNumbers, placeholder } from '@codemirror/view';
+import { deleteCharBackwardStrict, redo, standardKeymap, undo } from '@codemirror/commands';
+import {
+  EditorDocument,
+  createEditorDocument,
+  editTransaction,
+  fieldSelection,
+  lineNumbersSlot,
+  placeholderSlot,
+  useViewExtensions,
+  wrapSlot,
+} from './editor-document.js';
+import { findMarkField, setFindMark } from './find-mark.js';
+
+export { createEditorDocument, EditorDocument };
+
+// Display settings shared by every document shown.
+const display = { lineNumbers: true, wrap: true, placeholder: '' };
+
+const lineNumbersFor = (show) => (show ? lineNumbers() : []);
+const wrapFor = (wrap) => (wrap ? EditorView.lineWrapping : []);
+const placeholderFor = (text) => (text ? placeholder(text) : []);
+
+// Caret movement and deletion that know the whole text, not just the rows drawn
+// (PageDown, Ctrl+End, Ctrl+A). Enter is ours (list continuation), and Backspace
+// deletes one character, as in a text field.
+const movementKeys = keymap.of([
+  { key: 'Backspace', run: deleteCharBackwardStrict, shift: deleteCharBackwardStrict },
+  ...standardKeymap.filter((binding) => binding.key !== 'Enter' && binding.key !== 'Backspace'),
+]);
+
+useViewExtensions(() => [
+  movementKeys,
+  lineNumbersSlot.of(lineNumbersFor(display.lineNumbers)),
+  wrapSlot.of(wrapFor(display.wrap)),
+  placeholderSlot.of(placeholderFor(display.placeholder)),
+  drawSelection(),
+  findMarkField,
+  EditorView.contentAttributes.of({ spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off' }),
+]);
+
+function displayEffects() {
+  return [
+    lineNumbersSlot.reconfigure(lineNumbersFor(display.lineNumbers)),
+    wrapSlot.reconfigure(wrapFor(display.wrap)),
+    placeholderSlot.reconfigure(placeholderFor(display.placeholder)),
+  ];
+}
+
+// The text area's input types for the editor's kinds of change.
+const INPUT_TYPES = [
+  ['input.type', 'insertText'],
+  ['input.paste', 'insertFromPaste'],
+  ['input.drop', 'insertFromDrop'],
+  ['delete.backward', 'deleteContentBackward'],
+  ['delete.forward', 'deleteContentForward'],
+  ['delete.cut', 'deleteByCut'],
+  ['move.drop', 'insertFromDrop'],
+  ['undo', 'historyUndo'],
+  ['redo', 'historyRedo'],
+];
+
+function inputTypeOf(transaction) {
+  for (const [event, type] of INPUT_TYPES) if (transaction.isUserEvent(event)) return type;
+  return 'insertText';
+}
+
+export class EditorSurface extends HTMLElement {
+  static observedAttributes = ['placeholder'];
+
+  #view = null;
+  // The text of the last document read, so that reading `value` again is free.
+  #text = '';
+  #textOf = null;
+
+  get view() {
+    if (!this.#view) this.#createView();
+    return this.#view;
+  }
+
+  #createView() {
+    this.#view = new EditorView({
+      state: createEditorDocument('').state,
+      parent: this,
+      // Listeners run after the view has taken the change, so they may read the
+      // text and set the selection from their "input" handler.
+      dispatchTransactions: (transactions, view) => {
+        view.update(transactions);
+        const changed = transactions.findLast((tr) => tr.docChanged);
+        if (changed) this.#announceInput(inputTypeOf(changed), changed);
+      },
+    });
+    // A scroll event does not bubble out of the scrolling box: pass it on.
+    this.#view.scrollDOM.addEventListener('scroll', () => this.dispatchEvent(new Event('scroll')), { passive: true });
+    // Focus given to the element itself (by a script, or a focus restored) goes on
+    // to the editable text inside.
+    this.tabIndex = -1;
+    this.addEventListener('focus', () => this.#view.focus());
+    // The editable element's own "input" events describe its DOM, not our text: the
+    // element raises its own after every change instead.
+    this.addEventListener('input', (event) => event.target !== this && event.stopPropagation(), true);
+  }
+
+  #announceInput(inputType, transaction = null) {
+    let data = null;
+    if (transaction && inputType === 'insertText') {
+      transaction.changes.iterChanges((from, to, fromB, toB, inserted) => {
+        data = inserted.toString();
+      });
+    }
+    this.dispatchEvent(new InputEvent('input', { bubbles: true, inputType, data }));
+  }
+
+  connectedCallback() {
+    if (!this.#view) this.#createView();
+  }
+
+  attributeChangedCallback(name, old, text) {
+    if (name !== 'placeholder' || display.placeholder === (text ?? '')) return;
+    display.placeholder = text ?? '';
+    this.#reconfigure();
+  }
+
+  #reconfigure() {
+    this.view.dispatch({ effects: displayEffects() });
+  }
+
+  get placeholder() {
+    return this.getAttribute('placeholder') ?? '';
+  }
+
+  set placeholder(text) {
+    this.setAttribute('placeholder', text);
+  }
+
+  get value() {
+    const doc = this.view.state.doc;
+    if (doc !== this.#textOf) {
+      this.#text = doc.toString();
+      this.#textOf = doc;
+    }
+    return this.#text;
+  }
+
+  /** A new document: fresh history, caret at the start, scrolled to the top. */
+  set value(text) {
+    this.showDocument(createEditorDocument(text));
+  }
+
+  get selectionStart() {
+    return this.view.state.selection.main.from;
+  }
+
+  get selectionEnd() {
+    return this.view.state.selection.main.to;
+  }
+
+  setSelectionRange(start, end) {
+    this.view.dispatch({ selection: fieldSelection(start, end, this.view.state.doc.length) });
+  }
+
+  select() {
+    this.view.dispatch({ selection: EditorSelection.single(0, this.view.state.doc.length) });
+  }
+
+  focus(options) {
+    this.view.contentDOM.focus(options);
+  }
+
+  blur() {
+    this.view.contentDOM.blur();
+  }
+
+  get scrollTop() {
+    return this.view.scrollDOM.scrollTop;
+  }
+
+  set scrollTop(top) {
+    this.view.scrollDOM.scrollTop = top;
+  }
+
+  get scrollLeft() {
+    return this.view.scrollDOM.scrollLeft;
+  }
+
+  set scrollLeft(left) {
+    this.view.scrollDOM.scrollLeft = left;
+  }
+
+  get scrollHeight() {
+    return this.view.scrollDOM.scrollHeight;
+  }
+
+  get clientHeight() {
+    return this.view.scrollDOM.clientHeight;
+  }
+
+  get clientWidth() {
+    return this.view.scrollDOM.clientWidth;
+  }
+
+  /** The live document: text, selection, history and scroll position. */
+  currentDocument() {
+    const view = this.view;
+    return new EditorDocument(view.state, view.scrollSnapshot(), view.scrollDOM.scrollTop);
+  }
+
+  /** Shows `doc` with its own history, selection and scroll position, then raises "input". */
+  showDocument(doc) {
+    const view = this.view;
+    view.setState(doc.state.update({ effects: displayEffects() }).state);
+    if (doc.scroll) {
+      view.dispatch({ effects: doc.scroll });
+    } else {
+      view.scrollDOM.scrollTop = 0;
+      view.scrollDOM.scrollLeft = 0;
+    }
+    this.#announceInput('insertReplacementText');
+  }
+
+  /** Applies one edit (see edits.js) as one undo step; raises "input". */
+  applyEdit(edit) {
+    this.view.dispatch(editTransaction(this.view.state, edit));
+  }
+
+  /** Offset of the start of the line holding `offset`. */
+  lineStartAt(offset) {
+    return this.view.state.doc.lineAt(offset).from;
+  }
+
+  /** Line number (from 1) of the line holding `offset`. */
+  lineNumberAt(offset) {
+    return this.view.state.doc.lineAt(offset).number;
+  }
+
+  textBetween(from, to) {
+    return this.view.state.doc.sliceString(from, to);
+  }
+
+  undo() {
+    return undo(this.view);
+  }
+
+  redo() {
+    return redo(this.view);
+  }
+
+  setLineNumbers(show) {
+    display.lineNumbers = Boolean(show);
+    this.#reconfigure();
+  }
+
+  setWordWrap(wrap) {
+    display.wrap = Boolean(wrap);
+    this.#reconfigure();
+  }
+
+  /** Measures again after a change of font or size that the view cannot see. */
+  refreshLayout() {
+    this.view.requestMeasure();
+  }
+
+  /**
+   * Marks the find panel's current match (null clears it) and brings it into view
+   * when it is not well inside: its row a third down, and sideways when lines do not wrap.
+   */
+  showFindMatch(match, { topMargin = 0, bottomMargin = 0 } = {}) {
+    const view = this.view;
+    if (!match) {
+      view.dispatch({ effects: setFindMark.of(null) });
+      return;
+    }
+    const range = EditorSelection.range(match.start, match.end);
+    const effects = [setFindMark.of(match)];
+    if (!this.#comfortablyVisible(match, topMargin, bottomMargin)) {
+      effects.push(EditorView.scrollIntoView(range, { y: 'start', yMargin: view.scrollDOM.clientHeight / 3, x: 'nearest', xMargin: 40 }));
+    }
+    view.dispatch({ selection: range, effects });
+  }
+
+  #comfortablyVisible(match, topMargin, bottomMargin) {
+    const view = this.view;
+    const start = view.coordsAtPos(match.start);
+    const end = view.coordsAtPos(match.end, -1);
+    if (!start || !end) return false;
+    const box = view.scrollDOM.getBoundingClientRect();
+    const gutter = view.dom.querySelector('.cm-gutters')?.getBoundingClientRect().width ?? 0;
+    return (
+      start.top >= box.top + topMargin &&
+      start.bottom <= box.bottom - bottomMargin &&
+      start.left >= box.left + gutter &&
+      end.right <= box.right
+    );
+  }
+}
+
+/** Makes `<scrivlet-editor>` elements editors (the page's `#editor` is one). */
+export function defineEditorElement() {
+  if (!customElements.get('scrivlet-editor')) customElements.define('scrivlet-editor', EditorSurface);
+}
