@@ -4,7 +4,7 @@ import { translate } from '../core/i18n.js';
 import { showToast } from '../core/toast.js';
 import { baseName } from '../core/file-names.js';
 import { failureText } from '../core/failure-text.js';
-import { currentHost } from './host-access.js';
+import { HostBridge, downloadBlob, isHostAvailable } from '../bridge/host-bridge.js';
 
 /** The content's bytes: byte arrays as they are, buffers viewed, blobs read, text as UTF-8. */
 export async function toExportBytes(content) {
@@ -46,14 +46,7 @@ async function download(content, defaultName, ext, mimeType, binary) {
   try {
     const blob =
       content instanceof Blob ? content : new Blob([binary ? await toExportBytes(content) : content], { type: mimeType });
-    const address = URL.createObjectURL(blob);
-    const link = document.createElement('a');
-    link.href = address;
-    link.download = defaultName;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    URL.revokeObjectURL(address);
+    downloadBlob(blob, defaultName);
     showToast(translate('toast.exported', { ext }), 'success');
   } catch (failure) {
     reportSaveFailure('Export download failed:', failure);
@@ -65,7 +58,6 @@ async function download(content, defaultName, ext, mimeType, binary) {
  * Reports its own outcome and never fails to its caller.
  */
 export async function saveExport(content, defaultName, ext, filterName, mimeType, binary = false) {
-  const host = currentHost();
-  if (host) await saveThroughHost(host, content, defaultName, ext, filterName, binary);
+  if (isHostAvailable()) await saveThroughHost(HostBridge, content, defaultName, ext, filterName, binary);
   else await download(content, defaultName, ext, mimeType, binary);
 }

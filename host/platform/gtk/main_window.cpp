@@ -1,8 +1,6 @@
 #include "main_window.h"
 
 #include "page_scripts.h"
-#include "print_to_file.h"
-#include "printing.h"
 #include "scrivlet/core/app_origin.h"
 #include "startup_trace.h"
 #include "web_view_guards.h"
@@ -43,9 +41,9 @@ void onViewClose(WebKitWebView*, gpointer window) {
 
 }  // namespace
 
-Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* context,
-                                                       const WindowConfig& config,
-                                                       bool automation) {
+Result<std::unique_ptr<MainWindow>> MainWindow::create(
+    WebKitWebContext* context, const WindowConfig& config, bool automation,
+    const std::function<void(MainWindow&)>& beforeLoad) {
     std::unique_ptr<MainWindow> self(new MainWindow());
     self->window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     if (self->window_ == nullptr) {
@@ -79,9 +77,8 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* context
     g_signal_connect(view, "close", G_CALLBACK(onViewClose), window);
     gtk_container_add(GTK_CONTAINER(window), view);
     traceStartup("view-created");
-    enablePrinting(self->webView_);
-    if (automation) {
-        installPrintToFileSeam(self->webView_, self->contentManager_.get());
+    if (beforeLoad) {
+        beforeLoad(*self);
     }
 
     // Start loading before showing, so the web process starts while the window maps.
