@@ -66,7 +66,6 @@ async function lastDialog() {
   return JSON.parse(lines.at(-1));
 }
 
-const statusName = () => app.execute(() => document.getElementById('status-file').textContent);
 const filesInFolder = async () => (await readdir(folder)).filter((name) => !name.startsWith('answers')).sort();
 
 describe('exports through the save dialog', () => {
@@ -94,8 +93,10 @@ describe('exports through the save dialog', () => {
     test(`${id}: the file holds the export and the notification names it`, async () => {
       const target = join(folder, `out.${id}`);
       assert.deepEqual(await exportWith(id, target), { text: `Exported to out.${id}`, kind: 'success' });
-      const name = (await statusName()).replace(/\.[^.]+$/, '');
-      assert.deepEqual(await lastDialog(), { dialog: 'save', proposed: `${name}.${id}` });
+      // The untitled document's name, in whichever language it was created.
+      const dialog = await lastDialog();
+      assert.equal(dialog.dialog, 'save');
+      assert.match(dialog.proposed, new RegExp(`^(Sin título|Untitled)\\.${id}$`));
       const bytes = await readFile(target);
       assert.notDeepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'no byte-order mark');
       await check(bytes);

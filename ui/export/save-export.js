@@ -20,9 +20,9 @@ function reportSaveFailure(consoleText, failure) {
   showToast(translate('toast.saveFailed', { error: failureText(failure) }), 'error');
 }
 
-async function saveThroughHost(host, content, defaultName, ext, filterName, binary) {
+async function saveThroughHost(content, defaultName, ext, filterName, binary) {
   try {
-    const path = await host.pickFileToSave({
+    const path = await HostBridge.pickFileToSave({
       defaultPath: defaultName,
       filters: [{ name: filterName, extensions: [ext.replace(/^\./, '')] }],
     });
@@ -31,10 +31,10 @@ async function saveThroughHost(host, content, defaultName, ext, filterName, bina
       return;
     }
     if (binary) {
-      await host.writeBytesToPath(path, await toExportBytes(content));
+      await HostBridge.writeBytesToPath(path, await toExportBytes(content));
     } else {
       const text = typeof content === 'string' ? content : new TextDecoder().decode(await toExportBytes(content));
-      await host.writeTextToPath(path, text);
+      await HostBridge.writeTextToPath(path, text);
     }
     showToast(translate('toast.exportedAs', { name: baseName(path) }), 'success');
   } catch (failure) {
@@ -58,6 +58,6 @@ async function download(content, defaultName, ext, mimeType, binary) {
  * Reports its own outcome and never fails to its caller.
  */
 export async function saveExport(content, defaultName, ext, filterName, mimeType, binary = false) {
-  if (isHostAvailable()) await saveThroughHost(HostBridge, content, defaultName, ext, filterName, binary);
+  if (isHostAvailable()) await saveThroughHost(content, defaultName, ext, filterName, binary);
   else await download(content, defaultName, ext, mimeType, binary);
 }
