@@ -113,6 +113,14 @@ describe('export menu', () => {
     assert.deepEqual(await menuState(session.page), CLOSED);
   });
 
+  test('the Word packager and its ZIP library load in the background after start-up', async () => {
+    await session.page.waitForFunction(() => typeof window.WordPackager?.asBlob === 'function', null, { timeout: 10000 });
+    assert.deepEqual(
+      await session.page.$$eval('script[src^="/vendor/"]', (scripts) => scripts.map((s) => s.getAttribute('src'))),
+      ['/vendor/jszip.min.js', '/vendor/html-docx.js'],
+    );
+  });
+
   test('a click inside the menu but on no entry leaves it open', async () => {
     await session.page.click('#export-toggle');
     await session.page.$eval('#export-dropdown', (menu) => menu.click());

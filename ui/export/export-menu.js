@@ -6,6 +6,7 @@ import { escapeHtml } from '../core/escape-html.js';
 import { failureText } from '../core/failure-text.js';
 import { exportDocx, exportHtml, exportPlainText } from './file-exports.js';
 import { exportPdf } from './print.js';
+import { preloadWordPackager } from './word-packager.js';
 
 export const exportFormats = Object.freeze([
   { id: 'txt', labelKey: 'export.txt', ext: '.txt', run: exportPlainText },
@@ -73,4 +74,5 @@ export function wireExportMenu() {
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Escape' && isOpen()) close();
   });
+  preloadWordPackager();
 }

@@ -3,6 +3,7 @@
 // so start-up does not pay for them.
 import { saveExport } from './save-export.js';
 import { exportBaseName } from './naming.js';
+import { loadWordPackager } from './word-packager.js';
 
 // One inch on every side, in twips.
 const WORD_PAGE_OPTIONS = Object.freeze({
@@ -36,6 +37,8 @@ export async function exportDocx() {
   const text = editorText();
   const { WORD_MIME_TYPE, wordExportHtml } = await import('./word-html.js');
   const html = wordExportHtml(text);
+  // A failed load is reported below as the missing packager.
+  await loadWordPackager().catch((failure) => console.error('Word packager:', failure));
   const packager = globalThis.WordPackager;
   if (typeof packager?.asBlob !== 'function') throw new Error(MISSING_PACKAGER_MESSAGE);
   const pack = await packager.asBlob(html, WORD_PAGE_OPTIONS);
