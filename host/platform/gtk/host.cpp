@@ -68,12 +68,12 @@ Result<void> setupApp(HostState& host) {
     if (host.options.automation) {
         allowAutomation(host.context.get(), host.mainWindow->webView());
     }
-    host.handoff.start(*host.mainWindow, [&host](std::string_view path) {
-        if (host.bridge) {
+    host.handoff.start(
+        *host.mainWindow,
+        [&host](std::string_view path) {
             host.bridge->emitHostEvent("file-open", jsonQuote(path));
-        }
-    });
-    host.handoff.onPageListening();
+        },
+        [&host] { return host.bridge->hasHostEventListener("file-open"); });
     host.bridge->onHostEventListener([&host](std::string_view name) {
         if (name == "file-open") {
             host.handoff.onPageListening();
@@ -164,9 +164,7 @@ int runHost(int argc, char** argv) {
     if (const std::optional<int> status = answerWithoutWindow(host.options, stdout, stderr)) {
         return *status;
     }
-    if (host.handoff.handToRunningInstance(args, host.options.automation)) {
-        return 0;
-    }
+    host.handoff.adopt(args);
     host.assets = embeddedAssets();
     // Host services register and initialise here, before any window exists.
     DialogSeam::enable(host.options.automation);
