@@ -11,7 +11,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
-import { mixedDocument } from './render.mjs';
+import { mixedDocument } from './corpus.mjs';
 import { launchScrivlet } from '../tests/e2e/harness/index.js';
 import { loadEditorText } from '../tests/browser/editor-cases.js';
 import { markdownToPlainText } from '../ui/export/plain-text.js';
@@ -111,6 +111,6 @@ async function benchmarkNode(text) {
   }
 }
 
-const text = mixedDocument(MB);
+const text = mixedDocument(MB, { rich: true });
 if (PARTS.includes('files') || PARTS.includes('pdf')) await benchmarkProgram(text);
 if (PARTS.includes('node')) await benchmarkNode(text);
