@@ -30,29 +30,38 @@ TEST(AppOrigin, RecognisesOnlyThePrivateOrigin) {
     }
 }
 
-TEST(AppOrigin, LetsLinksOpenOnlyTheInterfacesOwnPages) {
+TEST(AppOrigin, NothingButTheHostReplacesTheInterface) {
+    constexpr char kLoaded[] = "scrivlet://app/index.html";
     struct Case {
         const char* uri;
+        bool byHost;
         bool byUser;
         bool byScript;
     };
     const Case cases[] = {
-        {"scrivlet://app/index.html", true, true},
-        {"scrivlet://app/index.html#heading-1", true, true},
-        {"about:blank", false, true},
-        {"about:srcdoc", false, true},
-        {"blob:scrivlet://app/5d1c-40a2", false, true},
-        {"blob:https://example.com/5d1c", false, false},
-        {"https://example.com/", false, false},
-        {"file:///home/user/notes.md", false, false},
-        {"data:text/html,<p>hi</p>", false, false},
-        {"javascript:alert(1)", false, false},
-        {"about:blankx", false, false},
+        {"scrivlet://app/index.html", true, false, false},  // a reload
+        {"scrivlet://app/index.html#fn-1", true, true, true},
+        {"scrivlet://app/#fn-1", true, false, false},
+        {"scrivlet://app/other.md", true, false, false},  // a relative link
+        {"scrivlet://app/", true, false, false},
+        {"scrivlet://app/other.md#x", true, false, false},
+        {"about:blank", false, false, true},  // the page's own frames
+        {"about:srcdoc", false, false, true},
+        {"blob:scrivlet://app/5d1c-40a2", false, false, true},
+        {"blob:https://example.com/5d1c", false, false, false},
+        {"https://example.com/", false, false, false},
+        {"file:///home/user/notes.md", false, false, false},
+        {"data:text/html,<p>hi</p>", false, false, false},
+        {"javascript:alert(1)", false, false, false},
+        {"about:blankx", false, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mayNavigateTo(c.uri, NavigationCause::UserAction), c.byUser) << c.uri;
-        EXPECT_EQ(mayNavigateTo(c.uri, NavigationCause::PageScript), c.byScript) << c.uri;
+        EXPECT_EQ(mayNavigateTo(c.uri, NavigationCause::HostLoad, kLoaded), c.byHost) << c.uri;
+        EXPECT_EQ(mayNavigateTo(c.uri, NavigationCause::UserAction, kLoaded), c.byUser) << c.uri;
+        EXPECT_EQ(mayNavigateTo(c.uri, NavigationCause::PageScript, kLoaded), c.byScript) << c.uri;
     }
+    // Before the interface has loaded there is no page whose fragment could be followed.
+    EXPECT_FALSE(mayNavigateTo("scrivlet://app/index.html#x", NavigationCause::UserAction, ""));
 }
 
 TEST(AppOrigin, TakesThePathAfterTheAuthority) {

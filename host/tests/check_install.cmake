@@ -9,6 +9,7 @@ endif()
 
 set(_expected
     bin/scrivlet
+    libexec/scrivlet/scrivlet-window
     share/applications/${DESKTOP_ID}.desktop
     share/metainfo/${DESKTOP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/scrivlet.svg)

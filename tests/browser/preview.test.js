@@ -53,29 +53,60 @@ describe('rendering', () => {
     assert.ok(await page.$('#preview pre code .hljs-keyword'));
   });
 
-  test('a conversion that cannot finish shows the error paragraph and the page stays responsive', async () => {
-    await load('ok');
+  test('past its deadline the last good render stays, with a notice until the next success; the page stays responsive', async () => {
+    await load('# Good');
     const start = Date.now();
-    // Deeply nested strong emphasis makes the converter work for tens of seconds.
+    // Unclosed emphasis openers keep the converter busy for half a minute.
     await page.evaluate(() => {
       const editor = document.getElementById('editor');
-      editor.value = '**'.repeat(20000) + 'x' + '**'.repeat(20000);
+      editor.value = 'a*'.repeat(150_000);
       editor.dispatchEvent(new Event('input'));
       window.__ticks = 0;
       window.__ticker = setInterval(() => window.__ticks++, 50);
     });
-    await page.waitForFunction(() => document.querySelector('#preview p')?.textContent.startsWith('Error al renderizar: '), null, { timeout: 20000 });
-    const { ticks, color } = await page.evaluate(() => {
+    await page.waitForFunction(() => !document.getElementById('preview-notice').classList.contains('hidden'), null, {
+      timeout: 20000,
+    });
+    const ticks = await page.evaluate(() => {
       clearInterval(window.__ticker);
-      const p = document.querySelector('#preview p');
-      return { ticks: window.__ticks, color: p.getAttribute('style') };
+      return window.__ticks;
     });
     const elapsed = Date.now() - start;
-    assert.equal(color, 'color: var(--danger)');
     assert.ok(ticks >= elapsed / 50 / 3, `page timers ran ${ticks} times in ${elapsed} ms`);
-    assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Sin encabezados');
+    const notice = () => page.$eval('#preview-notice', (n) => n.textContent);
+    assert.equal(await notice(), 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
+    assert.equal(await page.$eval('#preview', (p) => p.innerHTML), '<h1 id="good">Good</h1>\n');
+    assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Good');
+
+    await page.click('#language-toggle');
+    assert.equal(await notice(), 'Preview out of date: converting the document took longer than 6 s and was stopped.');
+    await page.click('#language-toggle');
+
     await load('# Back');
     assert.equal(await page.$eval('#preview h1', (h) => h.textContent), 'Back');
+    assert.ok(await page.$eval('#preview-notice', (n) => n.classList.contains('hidden')));
+  });
+
+  test('a conversion that throws shows the error paragraph, and the contents the empty text', async () => {
+    await load('# Good');
+    await load(`${'>'.repeat(100_000)} deep`);
+    const paragraph = await page.$eval('#preview', (p) => [p.children.length, p.firstChild.getAttribute('style'), p.textContent]);
+    assert.deepEqual(paragraph.slice(0, 2), [1, 'color: var(--danger)']);
+    assert.match(paragraph[2], /^Error al renderizar: \S/);
+    assert.ok(await page.$eval('#preview-notice', (n) => n.classList.contains('hidden')));
+    assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Sin encabezados');
+  });
+
+  test('the same text again is not converted again', async () => {
+    await load('# Same');
+    await page.evaluate(() => {
+      window.__mutations = 0;
+      new MutationObserver(() => window.__mutations++).observe(document.getElementById('preview'), { childList: true, subtree: true });
+    });
+    await load('# Same');
+    assert.equal(await page.evaluate(() => window.__mutations), 0);
+    await load('# Other');
+    assert.equal(await page.$eval('#preview h1', (h) => h.textContent), 'Other');
   });
 });
 

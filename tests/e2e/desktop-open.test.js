@@ -36,6 +36,6 @@ test('xdg-open on a Markdown file reaches the running window through the install
   const running = await startPlain(home, { binary: join(prefix, 'bin', 'scrivlet'), env: desktop });
   await running.waitForTrace(/^view-created$/);
   await run('xdg-open', [document], { env, timeout: 20000 });
-  assert.equal((await running.waitForTrace(/^file-open (.*)$/))[1], document);
+  assert.equal((await running.waitForTrace(/^launch-file (.*)$/))[1], document);
   assert.ok(running.traces().includes('second-launch'), 'the file came as a later launch');
 });

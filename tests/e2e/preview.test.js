@@ -94,3 +94,29 @@ test('a document cannot run code in the preview, and its raw HTML still renders'
   assert.equal(await app.execute(() => !!document.getElementById('bad-img')), true);
   assert.equal(await app.execute(() => location.protocol), 'scrivlet:', 'the interface is still the page shown');
 });
+
+test('a conversion past its deadline keeps the last good render under a notice, until the next success', async () => {
+  const setText = (text) =>
+    app.execute((value) => {
+      const editor = document.getElementById('editor');
+      editor.value = value;
+      editor.dispatchEvent(new Event('input'));
+    }, text);
+  await setText('# Kept\n\nThe last good render.');
+  await app.waitFor(() => document.querySelector('#preview h1')?.id === 'kept');
+  // Unclosed emphasis openers keep the converter busy far past the 6 s deadline.
+  await setText('a*'.repeat(150_000));
+  const notice = await app.waitFor(
+    () => {
+      const element = document.getElementById('preview-notice');
+      return !element.classList.contains('hidden') && element.textContent;
+    },
+    { timeout: 15000 },
+  );
+  assert.equal(notice, 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
+  assert.equal(await app.execute(() => document.querySelector('#preview h1')?.textContent), 'Kept');
+  if (process.env.SCREENSHOTS) await app.screenshot(`${process.env.SCREENSHOTS}/preview-out-of-date.png`);
+  await setText('# Fresh');
+  await app.waitFor(() => document.querySelector('#preview h1')?.id === 'fresh');
+  assert.equal(await app.execute(() => document.getElementById('preview-notice').classList.contains('hidden')), true);
+});

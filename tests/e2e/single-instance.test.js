@@ -51,13 +51,13 @@ describe('second launches', () => {
   test('hand their file to the running window, resolved in their own folder, and end with 0 without a window', async () => {
     const { home, first, second } = await session();
     const running = await runningInstance(home, { cwd: first, args: ['notes.md'] });
-    // The first launch's own file, as typed.
-    assert.equal((await running.waitForTrace(/^file-open (.*)$/))[1], 'notes.md');
+    // The first launch's own file, made absolute in its own folder.
+    assert.equal((await running.waitForTrace(/^launch-file (.*)$/))[1], join(first, 'notes.md'));
     assert.equal(await scrivletWindows(), 1);
 
     const later = await startPlain(home, { cwd: second, args: ['other.md'] });
     assert.equal(await later.ended(10000), 0, later.stderr());
-    assert.equal((await running.waitForTrace(/^file-open (\/.*)$/))[1], join(second, 'other.md'));
+    assert.equal((await running.waitForTrace(new RegExp(`^launch-file (${second}/.*)$`)))[1], join(second, 'other.md'));
     assert.ok(running.traces().includes('second-launch'));
     assert.ok(!later.traces().includes('view-created'), 'the second launch made no window');
     assert.equal(await scrivletWindows(), 1);
@@ -67,7 +67,7 @@ describe('second launches', () => {
     assert.equal(await bare.ended(10000), 0);
     await sleep(200);
     assert.equal(running.traces().filter((t) => t === 'second-launch').length, 2);
-    assert.equal(running.traces().filter((t) => t.startsWith('file-open')).length, 2);
+    assert.equal(running.traces().filter((t) => t.startsWith('launch-file')).length, 2);
     // A usage error never reaches the running window.
     const wrong = await startPlain(home, { cwd: second, args: ['--foo', 'other.md'] });
     assert.equal(await wrong.ended(10000), 2);
@@ -84,10 +84,10 @@ describe('second launches', () => {
 
     const next = await startPlain(home, { cwd: second, args: ['other.md'] });
     await next.waitForTrace(/^view-created$/);
-    assert.equal((await next.waitForTrace(/^file-open (.*)$/))[1], 'other.md');
+    assert.equal((await next.waitForTrace(/^launch-file (.*)$/))[1], join(second, 'other.md'));
     const later = await startPlain(home, { cwd: first, args: ['notes.md'] });
     assert.equal(await later.ended(10000), 0, later.stderr());
-    assert.equal((await next.waitForTrace(/^file-open (\/.*)$/))[1], join(first, 'notes.md'));
+    assert.equal((await next.waitForTrace(new RegExp(`^launch-file (${first}/.*)$`)))[1], join(first, 'notes.md'));
   });
 
   test('garbage, silence and oversized messages on the socket leave the window hearing launches', async () => {
@@ -119,9 +119,9 @@ describe('second launches', () => {
     // The silent connection is still open; a real launch gets through all the same.
     const later = await startPlain(home, { cwd: second, args: ['other.md'] });
     assert.equal(await later.ended(10000), 0, later.stderr());
-    assert.equal((await running.waitForTrace(/^file-open (.*)$/))[1], join(second, 'other.md'));
+    assert.equal((await running.waitForTrace(/^launch-file (.*)$/))[1], join(second, 'other.md'));
     await closedByPeer(silent);
-    assert.equal(running.traces().filter((t) => t.startsWith('file-open')).length, 1);
+    assert.equal(running.traces().filter((t) => t.startsWith('launch-file')).length, 1);
     assert.equal(await running.ended(100), null, 'the running instance is still there');
   });
 
@@ -148,7 +148,7 @@ describe('second launches', () => {
     assert.equal(answer.length, 0, 'no acknowledgement');
     await sleep(300);
     assert.ok(!running.traces().includes('second-launch'));
-    assert.ok(!running.traces().some((t) => t.startsWith('file-open')));
+    assert.ok(!running.traces().some((t) => t.startsWith('launch-file')));
   });
 
   test('under --automation a launch never hands off and never takes the lock', async () => {

@@ -53,6 +53,7 @@ test('the package installs with its dependencies and its program starts', { skip
   assert.equal(version, `Scrivlet ${packaged}\n`);
   const { stdout: files } = await run('dpkg', ['-L', 'scrivlet']);
   for (const file of [
+    '/usr/libexec/scrivlet/scrivlet-window',
     '/usr/share/applications/org.scrivlet.Scrivlet.desktop',
     '/usr/share/metainfo/org.scrivlet.Scrivlet.metainfo.xml',
     '/usr/share/icons/hicolor/scalable/apps/scrivlet.svg',

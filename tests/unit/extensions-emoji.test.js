@@ -88,3 +88,13 @@ test('shortcodes in headings give their markup to the id text', () => {
     `<h1 id="">${span('tada', '🎉')}</h1>\n<h1 id="-1">${span('tada', '🎉')}</h1>\n`,
   );
 });
+
+test("an image's alternative text is plain text", () => {
+  const cases = [
+    ['![:smile:](x.png)', '<p><img src="x.png" alt="😄"></p>\n'],
+    ['![a :fire: *b* `c`](x.png)', '<p><img src="x.png" alt="a 🔥 b c"></p>\n'],
+    ['![n[^a]](x.png)\n\n[^a]: A.', '<p><img src="x.png" alt="n1">'],
+    ['[![:tada:](x.png)](u)', '<p><a href="u"><img src="x.png" alt="🎉"></a></p>\n'],
+  ];
+  for (const [markdown, html] of cases) assert.ok(renderMarkdown(markdown).startsWith(html), `${markdown}: ${renderMarkdown(markdown)}`);
+});

@@ -195,3 +195,20 @@ test('references in headings give their markup to the id text', () => {
   const html = renderMarkdown('## Title[^a]\n\n[^a]: Note.');
   assert.ok(html.startsWith(`<h2 id="title1">Title${ref('a', 1)}</h2>\n`), html);
 });
+
+test('headings named like a footnote id take the next free suffix', () => {
+  // [Markdown, heading ids in order]
+  const cases = [
+    ['# Footnote label\n\nx[^a]\n\n[^a]: A.', ['footnote-label-1', 'footnote-label']],
+    ['# Footnote a\n# Footnote a\n\nx[^a]\n\n[^a]: A.', ['footnote-a-1', 'footnote-a-2', 'footnote-label']],
+    ['# Footnote ref a\n# Footnote ref a 2\n\nx[^a] y[^a]\n\n[^a]: A.', ['footnote-ref-a-1', 'footnote-ref-a-2-1', 'footnote-label']],
+    ['# Footnote b\n\nx[^a]\n\n[^a]: A.\n\n[^b]: Never referenced.', ['footnote-b', 'footnote-label']],
+    ['# Footnote label\n\nNo footnotes.', ['footnote-label']],
+  ];
+  for (const [markdown, ids] of cases) {
+    const html = renderMarkdown(markdown);
+    assert.deepEqual([...html.matchAll(/<h[1-6] id="([^"]*)"/g)].map((m) => m[1]), ids, markdown);
+    const all = [...html.matchAll(/ id="([^"]*)"/g)].map((m) => m[1]);
+    assert.equal(new Set(all).size, all.length, `every id once: ${all}`);
+  }
+});

@@ -33,10 +33,10 @@ describe('string tables', () => {
 
   test('the groups, in table order', () => {
     assert.deepEqual(Object.keys(es), [
-      'toolbar', 'statusbar', 'search', 'toc', 'export', 'editor', 'placeholders', 'file', 'recents', 'tabs',
+      'toolbar', 'statusbar', 'search', 'preview', 'toc', 'export', 'editor', 'placeholders', 'file', 'recents', 'tabs',
       'toast', 'dragdrop', 'shortcuts',
     ]);
-    assert.equal(texts(es).length, 104);
+    assert.equal(texts(es).length, 105);
   });
 
   test('the tables cannot be changed at run time', async () => {

@@ -1,4 +1,5 @@
 import { convertForPreview, prepareConverter } from '../render/render-service.js';
+import { translate } from '../core/i18n.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
@@ -7,6 +8,8 @@ const WORKER_WARM_UP_DELAY_MS = 300;
 
 let editor = null;
 let preview = null;
+let notice = null;
+let staleSeconds = null; // the deadline shown in the notice while the preview is out of date
 let renderTimer = null;
 let syncingScroll = false;
 
@@ -17,16 +20,29 @@ function showError(message) {
   preview.replaceChildren(paragraph);
 }
 
+function showNotice() {
+  if (!notice) return;
+  notice.classList.toggle('hidden', staleSeconds === null);
+  notice.textContent = staleSeconds === null ? '' : translate('preview.outOfDate', { seconds: staleSeconds });
+}
+
 /**
  * Converts `text` and replaces the preview's content with it. Resolves true when
- * something was written (the result or the error paragraph), false when a newer
- * text took its place before it was converted.
+ * the preview was settled (the result, the error paragraph, or the last good
+ * render kept with the out-of-date notice when the conversion ran past its
+ * deadline), false when a newer text took its place before it was converted.
  */
 export async function renderPreview(text) {
   const result = await convertForPreview(text);
   if (result.superseded) return false;
-  if (result.error !== undefined) showError(result.error);
-  else preview.innerHTML = result.html;
+  if (result.timedOut) {
+    staleSeconds = Math.round(result.deadlineMs / 1000);
+  } else if (!result.unchanged) {
+    staleSeconds = null;
+    if (result.error !== undefined) showError(result.error);
+    else preview.innerHTML = result.html;
+  }
+  showNotice();
   return true;
 }
 
@@ -57,6 +73,8 @@ export function syncPreviewScroll() {
 export function initPreview() {
   editor = document.getElementById('editor');
   preview = document.getElementById('preview');
+  notice = document.getElementById('preview-notice');
+  window.addEventListener('i18n-updated', showNotice);
   editor.addEventListener('input', scheduleRender);
   editor.addEventListener('scroll', syncPreviewScroll, { passive: true });
   // An empty document converts to an empty fragment: no need to wait for the converter.

@@ -129,6 +129,20 @@ function refSuffix(index) {
   return index > 0 ? `-${index + 1}` : '';
 }
 
+/**
+ * The ids the footnote section and references of this conversion will carry.
+ * Complete once the document is read, before anything is rendered.
+ */
+export function footnoteIds() {
+  if (record.items.length === 0) return [];
+  const ids = ['footnote-label'];
+  for (const { label, refs } of record.items) {
+    const encoded = encodeURIComponent(label);
+    ids.push(`footnote-${encoded}`, ...refs.map(({ index }) => `footnote-ref-${encoded}${refSuffix(index)}`));
+  }
+  return ids;
+}
+
 const referenceRule = {
   name: 'footnoteRef',
   level: 'inline',

@@ -44,6 +44,11 @@ export class HeadingSlugger {
     return candidate;
   }
 
+  /** Marks ids as taken, so a heading whose text gives one of them gets the next free suffix. */
+  reserve(ids) {
+    for (const id of ids) if (!this.occurrences.has(id)) this.occurrences.set(id, 0);
+  }
+
   reset() {
     this.occurrences = new Map();
   }

@@ -3,10 +3,11 @@ import { escapeAll, escapeText } from './converter-escape.js';
 import { highlightCode } from './highlight.js';
 import { HeadingSlugger } from './heading-slugger.js';
 import { headingIdText } from './heading-text.js';
-import { footnoteExtension } from './footnotes.js';
+import { footnoteExtension, footnoteIds } from './footnotes.js';
 import { alertExtension } from './alerts.js';
 import { emojiExtension } from './emoji.js';
 import { definitionListExtension } from './definition-list.js';
+import { linearTokenizer } from './linear-rules.js';
 
 const CODE_CLASS_PREFIX = 'hljs language-';
 
@@ -44,6 +45,11 @@ function headingRule(slugger) {
         slugger.reset();
         return markdown.replace(/\r\n?/g, '\n');
       },
+      processAllTokens(tokens) {
+        // Footnote links must land on their footnotes, not on a heading of the same name.
+        slugger.reserve(footnoteIds());
+        return tokens;
+      },
     },
     renderer: {
       heading({ tokens, depth }) {
@@ -55,11 +61,39 @@ function headingRule(slugger) {
   };
 }
 
+// Tokens of our inline rules as the plain text their markup shows.
+const PLAIN_TEXT_OF = {
+  emoji: ({ emoji }) => emoji,
+  footnoteRef: ({ id }) => id,
+};
+
+function plainTextTokens(tokens) {
+  return tokens.map((token) => {
+    const text = PLAIN_TEXT_OF[token.type]?.(token);
+    if (text !== undefined) return { type: 'text', raw: token.raw, text };
+    return token.tokens ? { ...token, tokens: plainTextTokens(token.tokens) } : token;
+  });
+}
+
+// An image's alternative text is plain text: our rules' tokens give their text, not their markup.
+function imageRule() {
+  return {
+    renderer: {
+      image(token) {
+        if (token.tokens) token.tokens = plainTextTokens(token.tokens);
+        return false;
+      },
+    },
+  };
+}
+
 const slugger = new HeadingSlugger();
 
 // The order matters: block and inline rules installed later are tried first,
 // and token-walk steps installed later run first.
-export const markdownConverter = new Marked(codeBlockRule());
+export const markdownConverter = new Marked(codeBlockRule(), imageRule());
+// Before any rule is installed, so every rule runs on the linear tables.
+markdownConverter.setOptions({ tokenizer: linearTokenizer() });
 markdownConverter.use(headingRule(slugger));
 // Footnotes (definitions, references, section, placement walk).
 markdownConverter.use(footnoteExtension());

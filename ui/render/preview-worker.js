@@ -3,6 +3,23 @@
 import { renderMarkdown } from './markdown.js';
 import { wrapTables } from './table-wrappers.js';
 
+// One conversion of every common construct as the worker starts: the engine
+// compiles the converter's patterns and hot paths before the first real document.
+const WARM_UP_TEXT = [
+  '# Title :tada:',
+  'Some *em*, **strong**, `code`, ~~gone~~, [a link](https://example.com) and a note[^n].',
+  '- item\n- [x] task\n\n1. one\n2. two',
+  '| a | b |\n|:--|--:|\n| 1 | 2 |',
+  '> [!NOTE]\n> Quoted.',
+  '```js\nconst x = [1, 2].map((n) => n * 2);\n```',
+  'Term\n: Definition',
+  'Underlined\n---',
+  '[^n]: The note.',
+]
+  .join('\n\n')
+  .repeat(4);
+renderMarkdown(WARM_UP_TEXT);
+
 self.onmessage = ({ data: { id, text } }) => {
   try {
     self.postMessage({ id, html: wrapTables(renderMarkdown(text)) });

@@ -2,14 +2,22 @@
 // while it runs, only the newest waiting text is kept, since older ones would be
 // replaced on screen at once anyway.
 
+// The converter takes 1 to 2 s per MB in the page's engine, and up to 9 s per MB
+// on a machine busy with other work: 10 s per MB keeps every ordinary document
+// of up to 10 MB clear of the deadline, while pathological input is stopped.
 const BASE_DEADLINE_MS = 3000;
-const DEADLINE_MS_PER_MB = 1000;
+const DEADLINE_MS_PER_MB = 10_000;
 
 let worker = null;
 let nextId = 1;
 let running = null; // { id, text, resolve, timer }
 let waiting = null; // { text, resolve }
+// The last text converted, so an unchanged text (a tab shown again, an edit
+// undone before the render) is neither sent nor converted again.
+let lastText = null;
+let lastTimedOut = null; // { timedOut, deadlineMs } when that text was stopped
 
+/** How long the conversion of `text` may take before it is stopped, in milliseconds. */
 export function deadlineFor(text) {
   return BASE_DEADLINE_MS + Math.ceil((text.length / 1e6) * DEADLINE_MS_PER_MB);
 }
@@ -45,6 +53,12 @@ async function renderOnPage(text) {
 }
 
 function start(job) {
+  if (job.text === lastText) {
+    // The preview already shows what this text gives (or that it was stopped).
+    running = { id: 0, ...job };
+    finish(lastTimedOut ?? { unchanged: true });
+    return;
+  }
   try {
     worker ??= startWorker();
   } catch {
@@ -54,11 +68,14 @@ function start(job) {
     return;
   }
   const id = nextId++;
+  const deadlineMs = deadlineFor(job.text);
   const timer = setTimeout(() => {
+    // The only way to stop a conversion is to stop its worker; a fresh one
+    // loads at once, so the next edit does not wait for it.
     dropWorker();
-    const seconds = (deadlineFor(job.text) / 1000).toFixed(0);
-    finish({ error: `the document took longer than ${seconds} s to convert and was stopped` });
-  }, deadlineFor(job.text));
+    prepareConverter();
+    finish({ timedOut: true, deadlineMs });
+  }, deadlineMs);
   running = { id, timer, ...job };
   worker.postMessage({ id, text: job.text });
 }
@@ -67,7 +84,9 @@ function finish(result) {
   const done = running;
   running = null;
   clearTimeout(done.timer);
-  done.resolve({ html: result.html, error: result.error });
+  lastText = done.text;
+  lastTimedOut = result.timedOut ? result : null;
+  done.resolve(result);
   if (waiting) {
     const next = waiting;
     waiting = null;
@@ -84,7 +103,12 @@ export function prepareConverter() {
   }
 }
 
-/** Converts a document to preview HTML; resolves with { html } or { error }. */
+/**
+ * Converts a document to preview HTML; resolves with { html }, { error } when the
+ * conversion threw, { timedOut, deadlineMs } when it was stopped at its deadline,
+ * { unchanged } when it is the text converted last, or { superseded } when a
+ * newer text took its place before it started.
+ */
 export function convertForPreview(text) {
   return new Promise((resolve) => {
     if (running) {

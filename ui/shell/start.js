@@ -18,6 +18,7 @@ import { updateCursorPosition } from '../editor/cursor-position.js';
 import { applyFontSize } from '../editor/font-size.js';
 import { initFindPanel } from '../editor/find-panel.js';
 import { applyShowLineNumbers, applyWordWrap, registerEditorViewListeners } from '../editor/editor-view.js';
+import { wireExportMenu } from '../export/export-menu.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
@@ -64,7 +65,7 @@ export function startInterface() {
   wireDivider();
   initFindPanel({ highlight: highlightInPreview, clear: clearPreviewHighlights });
   wireKeyBindings(editor, document.getElementById('search-input'));
-  // export menu
+  wireExportMenu();
   // dropping files
   wireShortcutsOverlay();
   // tabs and the first untitled tab

@@ -32,9 +32,15 @@ bool isAppUrl(std::string_view uri) {
     return equalsIgnoringCase(authority, kAppHost);
 }
 
-bool mayNavigateTo(std::string_view uri, NavigationCause cause) {
+bool mayNavigateTo(std::string_view uri, NavigationCause cause, std::string_view loadedUri) {
     if (isAppUrl(uri)) {
-        return true;
+        if (cause == NavigationCause::HostLoad) {
+            return true;
+        }
+        // A fragment of the loaded page scrolls it; anything else would load a new one.
+        const std::size_t hash = uri.find('#');
+        return hash != std::string_view::npos && isAppUrl(loadedUri) &&
+               uri.substr(0, hash) == loadedUri.substr(0, loadedUri.find('#'));
     }
     if (cause != NavigationCause::PageScript) {
         return false;

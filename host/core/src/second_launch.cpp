@@ -3,60 +3,13 @@
 #include <algorithm>
 
 #include "scrivlet/core/app_info.h"
+#include "scrivlet/core/utf8.h"
 
 namespace scrivlet {
 namespace {
 
 constexpr char kSeparator = '|';
 constexpr std::size_t kHeaderBytes = 8;
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// Every maximal ill-formed subsequence becomes one U+FFFD, as web engines decode.
-std::string toValidUtf8Text(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            out += bytes[i++];
-            continue;
-        }
-        int needed = 0;
-        unsigned char lower = 0x80;
-        unsigned char upper = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            needed = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            needed = 2;
-            lower = lead == 0xE0 ? 0xA0 : 0x80;
-            upper = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            needed = 3;
-            lower = lead == 0xF0 ? 0x90 : 0x80;
-            upper = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        std::size_t next = i + 1;
-        int seen = 0;
-        while (seen < needed && next < bytes.size()) {
-            const auto byte = static_cast<unsigned char>(bytes[next]);
-            if (byte < lower || byte > upper) {
-                break;
-            }
-            lower = 0x80;
-            upper = 0xBF;
-            ++next;
-            ++seen;
-        }
-        if (needed > 0 && seen == needed) {
-            out.append(bytes.substr(i, next - i));
-        } else {
-            out.append(kReplacement);
-        }
-        i = next;
-    }
-    return out;
-}
 
 void appendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -83,7 +36,7 @@ std::string singleInstanceSocketName() {
 }
 
 std::string workingFolderForMessage(std::optional<std::string_view> folder) {
-    if (!folder || toValidUtf8Text(*folder) != *folder) {
+    if (!folder || toValidUtf8(*folder) != *folder) {
         return {};
     }
     return std::string(*folder);
@@ -102,7 +55,7 @@ std::string encodeForwardedLaunch(std::string_view workingFolder,
 
 ForwardedLaunch decodeForwardedLaunch(std::span<const std::uint8_t> data) {
     const auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
-    const std::string text = toValidUtf8Text(std::string_view(
+    const std::string text = toValidUtf8(std::string_view(
         reinterpret_cast<const char*>(data.data()), static_cast<std::size_t>(end - data.begin())));
     ForwardedLaunch launch;
     std::size_t start = 0;

@@ -13,11 +13,6 @@
 namespace scrivlet::gtk {
 namespace {
 
-void finishWithError(WebKitURISchemeRequest* request, const std::string& message) {
-    GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str()));
-    webkit_uri_scheme_request_finish_error(request, error.get());
-}
-
 // Hands the decompressed bytes to a stream without copying them again.
 GObjectPtr<GInputStream> streamOf(std::vector<std::uint8_t> bytes) {
     auto* owned = new std::vector<std::uint8_t>(std::move(bytes));
@@ -29,21 +24,41 @@ GObjectPtr<GInputStream> streamOf(std::vector<std::uint8_t> bytes) {
     return stream;
 }
 
+SchemeHandler& schemeHandler() {
+    static SchemeHandler handler;
+    return handler;
+}
+
 void onSchemeRequest(WebKitURISchemeRequest* request, gpointer tablePointer) {
     const auto& table = *static_cast<const AssetTable*>(tablePointer);
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     if (!isAppUrl(uri)) {
-        finishWithError(request, std::string("not served: ") + uri);
+        respondNotFound(request, std::string("not served: ") + uri);
+        return;
+    }
+    if (schemeHandler() && schemeHandler()(request, requestPathOf(uri))) {
         return;
     }
     Result<ServedAsset> asset = resolveAsset(table, requestPathOf(uri));
     if (!asset) {
-        finishWithError(request, asset.error().message);
+        respondNotFound(request, asset.error().message);
         return;
     }
     const std::string mimeType(asset.value().mimeType);
-    const auto size = static_cast<gint64>(asset.value().bytes.size());
-    GObjectPtr<GInputStream> stream = streamOf(std::move(asset).value().bytes);
+    respondWithBytes(request, std::move(asset).value().bytes, mimeType);
+}
+
+}  // namespace
+
+void respondNotFound(WebKitURISchemeRequest* request, const std::string& message) {
+    GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str()));
+    webkit_uri_scheme_request_finish_error(request, error.get());
+}
+
+void respondWithBytes(WebKitURISchemeRequest* request, std::vector<std::uint8_t> bytes,
+                      const std::string& mimeType) {
+    const auto size = static_cast<gint64>(bytes.size());
+    GObjectPtr<GInputStream> stream = streamOf(std::move(bytes));
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(stream.get(), size));
     webkit_uri_scheme_response_set_content_type(response.get(), mimeType.c_str());
@@ -55,7 +70,9 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer tablePointer) {
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-}  // namespace
+void setSchemeHandler(SchemeHandler handler) {
+    schemeHandler() = std::move(handler);
+}
 
 void registerAssetScheme(WebKitWebContext* context, const AssetTable& table) {
     webkit_web_context_register_uri_scheme(context, kAppScheme, onSchemeRequest,

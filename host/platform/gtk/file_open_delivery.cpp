@@ -60,17 +60,17 @@ void FileOpenDelivery::onSecondLaunch(const ForwardedLaunch& launch) {
 }
 
 void FileOpenDelivery::onPageListening() {
-    pageListening_ = true;
     flush();
 }
 
 void FileOpenDelivery::deliver(std::string path) {
+    traceStartup(("launch-file " + path).c_str());
     waiting_.push_back(std::move(path));
     flush();
 }
 
 void FileOpenDelivery::flush() {
-    if (!pageListening_) {
+    if (!listening_()) {
         return;
     }
     for (const std::string& path : std::exchange(waiting_, {})) {

@@ -17,9 +17,12 @@ class MainWindow;
 // launch's after a short delay, later launches' at once, with the window brought forward.
 class FileOpenDelivery {
   public:
-    // emit sends "file-open" with a path to the page's listeners.
+    // emit sends "file-open" with a path to the page's listeners; listening tells whether the page
+    // loaded now has any.
     using Emit = std::function<void(std::string_view path)>;
-    FileOpenDelivery(MainWindow& window, Emit emit) : window_(window), emit_(std::move(emit)) {}
+    using Listening = std::function<bool()>;
+    FileOpenDelivery(MainWindow& window, Emit emit, Listening listening)
+        : window_(window), emit_(std::move(emit)), listening_(std::move(listening)) {}
     ~FileOpenDelivery();
     FileOpenDelivery(const FileOpenDelivery&) = delete;
     FileOpenDelivery& operator=(const FileOpenDelivery&) = delete;
@@ -42,8 +45,8 @@ class FileOpenDelivery {
 
     MainWindow& window_;  // borrowed; outlives this
     Emit emit_;
+    Listening listening_;
     std::vector<std::string> waiting_;
-    bool pageListening_ = false;
     guint timer_ = 0;
     std::string startupFile_;
 };

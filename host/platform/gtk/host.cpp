@@ -15,11 +15,16 @@
 #include <vector>
 
 #include "automation.h"
+#include "dialog_seam.h"
 #include "embedded_assets.h"
+#include "host_bridge.h"
 #include "launch_handoff.h"
 #include "main_window.h"
+#include "print_to_file.h"
+#include "printing.h"
 #include "scrivlet/core/app_info.h"
 #include "scrivlet/core/command_line.h"
+#include "scrivlet/core/json.h"
 #include "scrivlet/core/launch_answer.h"
 #include "startup_trace.h"
 #include "web_context.h"
@@ -36,6 +41,8 @@ struct HostState {
     // Owned; the window goes before the context it uses.
     GObjectPtr<WebKitWebContext> context;
     std::unique_ptr<MainWindow> mainWindow;
+    // Uses the window; goes before it.
+    std::unique_ptr<HostBridge> bridge;
     LaunchHandoff handoff;
 };
 
@@ -45,7 +52,15 @@ Result<void> setupApp(HostState& host) {
         return context.error();
     }
     host.context = std::move(context).value();
-    auto window = MainWindow::create(host.context.get(), kMainWindow, host.options.automation);
+    auto window = MainWindow::create(
+        host.context.get(), kMainWindow, host.options.automation, [&host](MainWindow& created) {
+            host.bridge = std::make_unique<HostBridge>(created.window(), created.webView(),
+                                                       created.contentManager());
+            enablePrinting(created.webView());
+            if (host.options.automation) {
+                installPrintToFileSeam(created.webView(), created.contentManager());
+            }
+        });
     if (!window) {
         return window.error();
     }
@@ -53,8 +68,17 @@ Result<void> setupApp(HostState& host) {
     if (host.options.automation) {
         allowAutomation(host.context.get(), host.mainWindow->webView());
     }
-    host.handoff.start(*host.mainWindow, [](std::string_view) {});
-    host.handoff.onPageListening();
+    host.handoff.start(
+        *host.mainWindow,
+        [&host](std::string_view path) {
+            host.bridge->emitHostEvent("file-open", jsonQuote(path));
+        },
+        [&host] { return host.bridge->hasHostEventListener("file-open"); });
+    host.bridge->onHostEventListener([&host](std::string_view name) {
+        if (name == "file-open") {
+            host.handoff.onPageListening();
+        }
+    });
     return {};
 }
 
@@ -74,6 +98,7 @@ gboolean onLoopReady(gpointer state) {
 // tells them to finish; the network process then writes out what the page keeps in local storage.
 // Wait for them (briefly) so that nothing stored just before closing is lost.
 void finishHelperProcesses(HostState& host) {
+    host.bridge.reset();
     host.mainWindow.reset();
     host.context.reset();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -139,11 +164,10 @@ int runHost(int argc, char** argv) {
     if (const std::optional<int> status = answerWithoutWindow(host.options, stdout, stderr)) {
         return *status;
     }
-    if (host.handoff.handToRunningInstance(args, host.options.automation)) {
-        return 0;
-    }
+    host.handoff.adopt(args);
     host.assets = embeddedAssets();
     // Host services register and initialise here, before any window exists.
+    DialogSeam::enable(host.options.automation);
 
     preferSoftwareFrames();
     g_set_prgname(kPackageName);

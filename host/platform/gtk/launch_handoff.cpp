@@ -2,33 +2,28 @@
 
 #include <glib.h>
 
-#include <cstring>
-
+#include "glib_ptr.h"
 #include "scrivlet/core/file_argument.h"
 
 namespace scrivlet::gtk {
-namespace {
 
-bool testHearsLaunches() {
-    const char* value = g_getenv("SCRIVLET_TEST_HEAR_LAUNCHES");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-}  // namespace
-
-bool LaunchHandoff::handToRunningInstance(std::span<const std::string_view> args, bool automation) {
+void LaunchHandoff::adopt(std::span<const std::string_view> args) {
     args_.assign(args.begin(), args.end());
-    if (automation && !testHearsLaunches()) {
-        return false;
-    }
-    return instance_.start(args, !automation) == SingleInstance::Role::forwarded;
+    instance_.adopt();
 }
 
-void LaunchHandoff::start(MainWindow& window, FileOpenDelivery::Emit emit) {
-    delivery_ = std::make_unique<FileOpenDelivery>(window, std::move(emit));
+void LaunchHandoff::start(MainWindow& window, FileOpenDelivery::Emit emit,
+                          FileOpenDelivery::Listening listening) {
+    delivery_ = std::make_unique<FileOpenDelivery>(window, std::move(emit), std::move(listening));
     instance_.listen([this](const ForwardedLaunch& launch) { delivery_->onSecondLaunch(launch); });
     const std::vector<std::string_view> args(args_.begin(), args_.end());
     if (std::optional<std::string> path = pickFileArgument(args)) {
+        // The page reads files by absolute path only; this process's folder is the launch's.
+        if (!g_path_is_absolute(path->c_str())) {
+            GCharPtr absolute(
+                g_build_filename(GCharPtr(g_get_current_dir()).get(), path->c_str(), nullptr));
+            path = absolute.get();
+        }
         delivery_->deliverAfterStartup(std::move(*path));
     }
 }

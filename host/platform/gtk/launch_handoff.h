@@ -17,14 +17,13 @@ class MainWindow;
 // later launches handed to it, and their documents delivered to the page as "file-open".
 class LaunchHandoff {
   public:
-    // Before any window exists. True when this launch has been handed to the running instance
-    // and must end with status 0. Under automation the launch never hands off and takes no part
-    // in the guard (a WebDriver session needs a window of its own), unless
-    // SCRIVLET_TEST_HEAR_LAUNCHES=1 asks it to hear later launches for a test.
-    bool handToRunningInstance(std::span<const std::string_view> args, bool automation);
+    // Before any window exists: keeps this launch's arguments and takes over the single-instance
+    // lock and socket if the `scrivlet` command made this process the running instance.
+    void adopt(std::span<const std::string_view> args);
 
     // Once the main window exists: hears later launches and delivers this launch's document.
-    void start(MainWindow& window, FileOpenDelivery::Emit emit);
+    void start(MainWindow& window, FileOpenDelivery::Emit emit,
+               FileOpenDelivery::Listening listening);
 
     // The page has subscribed to "file-open".
     void onPageListening();

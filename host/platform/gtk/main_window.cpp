@@ -41,9 +41,9 @@ void onViewClose(WebKitWebView*, gpointer window) {
 
 }  // namespace
 
-Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* context,
-                                                       const WindowConfig& config,
-                                                       bool automation) {
+Result<std::unique_ptr<MainWindow>> MainWindow::create(
+    WebKitWebContext* context, const WindowConfig& config, bool automation,
+    const std::function<void(MainWindow&)>& beforeLoad) {
     std::unique_ptr<MainWindow> self(new MainWindow());
     self->window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     if (self->window_ == nullptr) {
@@ -77,6 +77,9 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* context
     g_signal_connect(view, "close", G_CALLBACK(onViewClose), window);
     gtk_container_add(GTK_CONTAINER(window), view);
     traceStartup("view-created");
+    if (beforeLoad) {
+        beforeLoad(*self);
+    }
 
     // Start loading before showing, so the web process starts while the window maps.
     webkit_web_view_load_uri(self->webView_, appUrl(config.page).c_str());

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 
 #include "glib_ptr.h"
@@ -15,8 +16,10 @@ namespace scrivlet::gtk {
 // user closes it, or a WebDriver session ends) quits the main loop.
 class MainWindow {
   public:
-    static Result<std::unique_ptr<MainWindow>> create(WebKitWebContext* context,
-                                                      const WindowConfig& config, bool automation);
+    // `beforeLoad` installs the host's services on the new window before the interface loads.
+    static Result<std::unique_ptr<MainWindow>> create(
+        WebKitWebContext* context, const WindowConfig& config, bool automation,
+        const std::function<void(MainWindow&)>& beforeLoad = {});
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

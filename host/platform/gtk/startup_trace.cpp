@@ -19,6 +19,10 @@ constexpr char kPageScript[] = R"js((() => {
     post('first-preview');
     requestAnimationFrame(() => post('first-preview-frame'));
   }, { once: true });
+  // Every change of the editor's text, a document loaded into it included.
+  document.addEventListener('input', (event) => {
+    if (event.target?.id === 'editor') post('editor-input');
+  }, true);
 })();)js";
 
 void onTraceMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {

@@ -10,7 +10,8 @@ namespace scrivlet::gtk {
 bool startupTraceEnabled();
 void traceStartup(const char* event);
 
-// Reports the page's milestones (DOMContentLoaded, the first rendered preview) as trace lines.
+// Reports the page's milestones (DOMContentLoaded, the first rendered preview, changes of the
+// editor's text) as trace lines.
 void installPageTrace(WebKitUserContentManager* manager);
 
 }  // namespace scrivlet::gtk

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "glib_ptr.h"
+#include "host_bridge.h"
 #include "scrivlet/core/app_origin.h"
+#include "scrivlet/core/json.h"
 
 namespace scrivlet::gtk {
 namespace {
@@ -14,8 +18,38 @@ namespace {
 // process on every load would otherwise spin).
 constexpr int kMaxCrashReloads = 3;
 
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                        WebKitPolicyDecisionType type, gpointer) {
+// An empty document may fill a frame of the page's own, or replace the whole interface when a
+// document's refresh points there: the bridge's watcher in the page knows which refreshes it saw.
+void decideEmptyDocument(WebKitWebView* view, WebKitPolicyDecision* decision, const char* uri) {
+    const std::string script = "scrivletTakeRefresh(" + jsonQuote(uri) + ")";
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), -1, kBridgeWorld, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            GObjectPtr<WebKitPolicyDecision> pending(WEBKIT_POLICY_DECISION(data));
+            GError* error = nullptr;
+            JSCValue* seen =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            GErrorPtr owned(error);
+            if (seen != nullptr && jsc_value_to_boolean(seen)) {
+                webkit_policy_decision_ignore(pending.get());
+            } else {
+                webkit_policy_decision_use(pending.get());
+            }
+            if (seen != nullptr) {
+                g_object_unref(seen);
+            }
+        },
+        g_object_ref(decision));
+}
+
+// What the guards remember per view.
+struct GuardState {
+    int crashReloads = 0;
+    bool hostLoadPending = true;  // the interface's first load is the host's own
+};
+
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer data) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -27,13 +61,23 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(navigation);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    const NavigationCause cause =
+    auto& state = *static_cast<GuardState*>(data);
+    NavigationCause cause =
         webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER
             ? NavigationCause::PageScript
             : NavigationCause::UserAction;
-    // Document links and dropped files must never replace the interface.
-    if (!mayNavigateTo(uri, cause)) {
+    if (state.hostLoadPending && isAppUrl(uri)) {
+        state.hostLoadPending = false;
+        cause = NavigationCause::HostLoad;
+    }
+    const char* loaded = webkit_web_view_get_uri(view);
+    // Document links, refreshes and dropped files must never replace the interface.
+    if (!mayNavigateTo(uri, cause, loaded != nullptr ? loaded : "")) {
         webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (!isAppUrl(uri)) {
+        decideEmptyDocument(view, decision, uri);
         return TRUE;
     }
     return FALSE;
@@ -107,14 +151,16 @@ gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKi
 }
 
 void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                            gpointer crashCount) {
+                            gpointer data) {
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
         return;
     }
-    int& count = *static_cast<int*>(crashCount);
+    auto& state = *static_cast<GuardState*>(data);
+    int& count = state.crashReloads;
     std::fprintf(stderr, "Scrivlet: the web process ended unexpectedly (%s)\n",
                  reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory" : "crash");
     if (++count <= kMaxCrashReloads) {
+        state.hostLoadPending = true;
         webkit_web_view_reload(view);
     }
 }
@@ -122,12 +168,13 @@ void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
 }  // namespace
 
 void guardWebView(WebKitWebView* view) {
-    g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+    auto* state = new GuardState();
+    g_object_set_data_full(G_OBJECT(view), "scrivlet-guard-state", state,
+                           [](gpointer data) { delete static_cast<GuardState*>(data); });
+    g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), state);
     g_signal_connect(view, "notify::zoom-level", G_CALLBACK(onZoomChanged), nullptr);
     g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
-    static int crashReloads = 0;
-    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated),
-                     &crashReloads);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), state);
 }
 
 }  // namespace scrivlet::gtk

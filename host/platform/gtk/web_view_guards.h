@@ -4,7 +4,7 @@
 
 namespace scrivlet::gtk {
 
-// Keeps the interface in place: no navigation away from the private origin, no new windows, no
+// Keeps the interface in place: nothing but the host loads it, no new windows, no
 // page zoom, no browser-style context-menu entries, and a reload after a crashed web process.
 void guardWebView(WebKitWebView* view);
 

@@ -55,6 +55,9 @@ export default {
     next: 'Next (Enter)',
     close: 'Close (Esc)',
   },
+  preview: {
+    outOfDate: 'Preview out of date: converting the document took longer than {seconds} s and was stopped.',
+  },
   toc: {
     title: 'Contents',
     close: 'Close TOC',

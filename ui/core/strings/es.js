@@ -55,6 +55,9 @@ export default {
     next: 'Siguiente (Enter)',
     close: 'Cerrar (Esc)',
   },
+  preview: {
+    outOfDate: 'Vista previa sin actualizar: convertir el documento tardó más de {seconds} s y se detuvo.',
+  },
   toc: {
     title: 'Contenidos',
     close: 'Cerrar TOC',

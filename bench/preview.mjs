@@ -1,0 +1,107 @@
+// Preview benchmark in the real program (WebKitGTK under Xvfb, driven through
+// WebDriver): from the last keystroke to the preview painted, debounce included,
+// on mixed documents of 10 KB to 5 MB, with the longest stall of the page's
+// timers meanwhile; then every pathological input of the render benchmark: how
+// it ends (rendered, error paragraph, or out-of-date notice at the deadline),
+// when, and the longest timer stall.
+// Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
+import { launchScrivlet } from '../tests/e2e/harness/index.js';
+import { loadEditorText } from '../tests/browser/editor-cases.js';
+import { mixedDocument, PATHOLOGICAL_CASES, SIZES } from './corpus.mjs';
+
+const KEYSTROKES = 3;
+const row = (label, figure) => console.log(`  ${label.padEnd(36)}${figure}`);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// In the page: times the next preview render from the last keystroke (or from
+// now) to the first frame painted after it, and watches a 10 ms interval timer.
+function armMeasurement() {
+  const state = { key: performance.now(), longestStall: 0, done: null };
+  window.__measure = state;
+  let tick = performance.now();
+  const ticker = setInterval(() => {
+    const now = performance.now();
+    state.longestStall = Math.max(state.longestStall, now - tick - 10);
+    tick = now;
+  }, 10);
+  const editor = document.getElementById('editor');
+  const onKey = () => (state.key = performance.now());
+  editor.addEventListener('keydown', onKey, true);
+  window.addEventListener(
+    'preview-updated',
+    () => {
+      // The frame after the render: its callbacks run before the paint, a task queued there after it.
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          clearInterval(ticker);
+          editor.removeEventListener('keydown', onKey, true);
+          const notice = document.getElementById('preview-notice');
+          const outcome = !notice.classList.contains('hidden')
+            ? 'out-of-date notice'
+            : document.querySelector('#preview > p[style]')?.textContent.startsWith('Error al renderizar: ')
+              ? 'error paragraph'
+              : 'rendered';
+          state.done = { ms: performance.now() - state.key, longestStall: state.longestStall, outcome };
+        }),
+      );
+    },
+    { once: true },
+  );
+}
+
+async function awaitMeasurement(app, timeout) {
+  return app.waitFor(() => window.__measure.done, { timeout, interval: 100 });
+}
+
+async function loadDocument(app, text) {
+  // Not awaited in one call: a large first render outlasts a WebDriver call.
+  await app.execute(`window.__loaded = false; (${loadEditorText})(arguments[0]).then(() => { window.__loaded = true; });`, text);
+  await app.waitFor(() => window.__loaded, { timeout: 300_000, interval: 200 });
+}
+
+async function benchKeystrokes(app) {
+  console.log('Last keystroke to painted preview (debounce included), median of 3 keystrokes');
+  for (const [label, size] of SIZES) {
+    await loadDocument(app, mixedDocument(size, { rich: true }));
+    const runs = [];
+    for (let i = 0; i < KEYSTROKES; i++) {
+      await app.execute(() => {
+        const editor = document.getElementById('editor');
+        editor.focus();
+        editor.setSelectionRange(editor.value.length, editor.value.length);
+      });
+      await app.execute(armMeasurement);
+      await app.typeKeys('x');
+      runs.push(await awaitMeasurement(app, 120_000));
+    }
+    const ms = median(runs.map((r) => r.ms));
+    const stall = Math.max(...runs.map((r) => r.longestStall));
+    row(label, `${ms.toFixed(0).padStart(6)} ms   longest timer stall ${stall.toFixed(0)} ms   (${runs.map((r) => r.outcome).join(', ')})`);
+  }
+}
+
+async function benchPathological(app) {
+  console.log('\nPathological inputs: how each ends, when, and the longest timer stall meanwhile');
+  for (const { name, build } of PATHOLOGICAL_CASES) {
+    await loadDocument(app, '# Good');
+    // Armed in the same call that sets the text, so a quick render is not missed.
+    await app.execute(
+      `(${armMeasurement})();
+      const editor = document.getElementById('editor');
+      editor.value = arguments[0];
+      editor.dispatchEvent(new Event('input'));`,
+      build(),
+    );
+    const result = await awaitMeasurement(app, 120_000);
+    row(name, `${result.outcome.padEnd(19)} ${result.ms.toFixed(0).padStart(6)} ms   longest timer stall ${result.longestStall.toFixed(0)} ms`);
+  }
+}
+
+const app = await launchScrivlet();
+try {
+  await app.waitFor(() => document.getElementById('preview'), { timeout: 15000 });
+  await benchKeystrokes(app);
+  if (process.env.CASES !== '0') await benchPathological(app);
+} finally {
+  await app.quit();
+}

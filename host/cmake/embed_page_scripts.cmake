@@ -1,0 +1,16 @@
+# Run as a script: writes OUTPUT, a header holding each of SCRIPTS (a ;-list of NAME=FILE) as a
+# string constant, so the page scripts stay plain .js files that tests can load as they are.
+set(_content "#pragma once\n\n// Generated from host/platform/gtk/scripts at build time.\nnamespace scrivlet::gtk {\n")
+foreach(_entry IN LISTS SCRIPTS)
+    string(REPLACE "=" ";" _pair "${_entry}")
+    list(GET _pair 0 _name)
+    list(GET _pair 1 _file)
+    file(READ "${_file}" _source)
+    if(_source MATCHES "\\)scrivletjs\"")
+        message(FATAL_ERROR "${_file} holds the raw string delimiter")
+    endif()
+    string(APPEND _content "inline constexpr char ${_name}[] = R\"scrivletjs(${_source})scrivletjs\";\n")
+endforeach()
+string(APPEND _content "}  // namespace scrivlet::gtk\n")
+file(WRITE "${OUTPUT}.tmp" "${_content}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,88 @@
+#include "scrivlet/core/utf8.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Length of the well-formed sequence starting at `at`, or 0 with `consumed` set to the length of
+// the maximal ill-formed prefix to replace (at least one byte).
+std::size_t wellFormedLength(std::string_view bytes, std::size_t at, std::size_t& consumed) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    consumed = 1;
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= bytes.size()) {
+            consumed = i;
+            return 0;
+        }
+        const unsigned char next = byte(at + i);
+        const unsigned char min = i == 1 ? low : 0x80;
+        const unsigned char max = i == 1 ? high : 0xBF;
+        if (next < min || next > max) {
+            consumed = i;
+            return 0;
+        }
+    }
+    consumed = length;
+    return length;
+}
+
+}  // namespace
+
+std::string toValidUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Runs of ASCII are by far the common case.
+        std::size_t run = at;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) {
+            ++run;
+        }
+        text.append(bytes.substr(at, run - at));
+        at = run;
+        if (at == bytes.size()) {
+            break;
+        }
+        std::size_t consumed = 0;
+        const std::size_t length = wellFormedLength(bytes, at, consumed);
+        if (length > 0) {
+            text.append(bytes.substr(at, length));
+        } else {
+            text.append(kReplacement);
+        }
+        at += consumed;
+    }
+    return text;
+}
+
+std::string decodeDocumentText(std::span<const std::uint8_t> bytes) {
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (view.starts_with(kByteOrderMark)) {
+        view.remove_prefix(kByteOrderMark.size());
+    }
+    return toValidUtf8(view);
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,140 @@
+#include "scrivlet/core/file_access.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "temp_folder.h"
+
+namespace scrivlet {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+std::size_t entriesIn(const std::string& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+TEST(ReadDocumentText, ReadsTextAndItsStamp) {
+    TempFolder folder;
+    const std::string file = folder.write("notes.md", "\xEF\xBB\xBF# Hi\r\n\xFF");
+    Result<DocumentText> read = readDocumentText(file);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read.value().text, "# Hi\r\n\xEF\xBF\xBD");
+    EXPECT_EQ(read.value().stamp.size, 10);
+    EXPECT_EQ(stampOf(file), read.value().stamp);
+}
+
+TEST(ReadDocumentText, RefusesWhatIsNoTextDocument) {
+    TempFolder folder;
+    fs::create_directory(folder / "folder.md");
+    std::string binary = "PK\x03\x04";
+    binary += std::string(1, '\0');
+    folder.write("binary.md", binary);
+    folder.write("late-nul.md", std::string(kBinaryProbeBytes, 'a') + std::string(1, '\0'));
+    {
+        std::ofstream big(folder / "big.md", std::ios::binary);
+        big.seekp(kMaxDocumentBytes);
+        big.put('x');
+    }
+    const std::pair<std::string, std::string> refused[] = {
+        {folder / "folder.md", "Is a directory"},
+        {folder / "missing.md", "No such file or directory"},
+        {folder / "binary.md", "binary data"},
+        {folder / "big.md", "larger than 64 MB"},
+    };
+    for (const auto& [path, reason] : refused) {
+        Result<DocumentText> read = readDocumentText(path);
+        ASSERT_FALSE(read) << path;
+        EXPECT_EQ(
+            read.error().message.rfind("failed to open file at path: " + path + " with error: ", 0),
+            0u)
+            << read.error().message;
+        EXPECT_NE(read.error().message.find(reason), std::string::npos) << read.error().message;
+    }
+    // A NUL byte after the probed start is taken as text.
+    EXPECT_TRUE(readDocumentText(folder / "late-nul.md"));
+    EXPECT_EQ(stampOf(folder / "missing.md"), std::nullopt);
+}
+
+TEST(WriteFileAtomically, WritesExactBytesAndKeepsPermissions) {
+    TempFolder folder;
+    const std::string file = folder.write("plan.md", "old");
+    ::chmod(file.c_str(), 0640);
+    Result<FileStamp> written = writeFileAtomically(file, bytesOf("new\ntext"));
+    ASSERT_TRUE(written) << written.error().message;
+    EXPECT_EQ(TempFolder::read(file), "new\ntext");
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_EQ(written.value(), stampOf(file));
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "no temporary file left behind";
+
+    const std::string created = folder / "created.md";
+    ASSERT_TRUE(writeFileAtomically(created, bytesOf("")));
+    EXPECT_EQ(TempFolder::read(created), "");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(created), 0666u & ~mask);
+}
+
+TEST(WriteFileAtomically, FollowsSymbolicLinksAndReplacesTheirTarget) {
+    TempFolder folder;
+    const std::string target = folder.write("real/doc.md", "old");
+    fs::create_symlink("real/doc.md", folder / "link.md");
+    fs::create_symlink(folder / "link.md", folder / "chain.md");
+    ASSERT_TRUE(writeFileAtomically(folder / "chain.md", bytesOf("through the chain")));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.md"));
+    EXPECT_TRUE(fs::is_symlink(folder / "chain.md"));
+    EXPECT_EQ(TempFolder::read(target), "through the chain");
+    // A dangling link gets its target created.
+    fs::create_symlink("real/new.md", folder / "dangling.md");
+    ASSERT_TRUE(writeFileAtomically(folder / "dangling.md", bytesOf("made")));
+    EXPECT_EQ(TempFolder::read(folder / "real/new.md"), "made");
+}
+
+TEST(WriteFileAtomically, AFailureMidWriteLeavesTheOldContent) {
+    TempFolder folder;
+    const std::string file = folder.write("plan.md", "the old content");
+    const WriteFault fault{.failAfterBytes = 4};
+    Result<FileStamp> written =
+        writeFileAtomically(file, bytesOf("the new, longer content"), &fault);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().message,
+              "failed to write file at path: " + file + " with error: No space left on device");
+    EXPECT_EQ(TempFolder::read(file), "the old content");
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "the temporary file is removed";
+}
+
+TEST(WriteFileAtomically, RefusesWhatCannotBeReplaced) {
+    TempFolder folder;
+    const std::string readOnly = folder.write("locked.md", "keep");
+    ::chmod(readOnly.c_str(), 0444);
+    fs::create_directory(folder / "folder.md");
+    const std::pair<std::string, std::string> refused[] = {
+        {readOnly, "Permission denied"},
+        {folder / "folder.md", "Is a directory"},
+        {folder / "no-such-folder/x.md", "No such file or directory"},
+    };
+    for (const auto& [path, reason] : refused) {
+        Result<FileStamp> written = writeFileAtomically(path, bytesOf("x"));
+        ASSERT_FALSE(written) << path;
+        EXPECT_EQ(written.error().message,
+                  "failed to open file at path: " + path + " with error: " + reason);
+    }
+    EXPECT_EQ(TempFolder::read(readOnly), "keep");
+    EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
+}  // namespace
+}  // namespace scrivlet

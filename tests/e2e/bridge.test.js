@@ -1,0 +1,233 @@
+// The host bridge in the real program: requests and their checks, file reading and writing,
+// dialogs answered through the test seam, the system browser, and what documents may not do.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { chmod, lstat, mkdtemp, readFile, readdir, rm, stat, symlink, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { launchScrivlet } from './harness/index.js';
+import { createDialogSeam } from './harness/dialog-seam.js';
+
+const MARKDOWN = [{ name: 'Markdown', extensions: ['md', 'markdown', 'txt', 'mdx'] }];
+
+describe('host bridge', () => {
+  let app;
+  let dialogs;
+  let folder;
+  before(async () => {
+    folder = await mkdtemp(join(tmpdir(), 'scrivlet-bridge-'));
+    dialogs = await createDialogSeam();
+    app = await launchScrivlet({ env: dialogs.env });
+  });
+  after(async () => {
+    await app?.quit();
+    await dialogs?.remove();
+    await rm(folder, { recursive: true, force: true });
+  });
+
+  const host = (op, args) =>
+    app.execute(
+      (name, values) =>
+        window.scrivletHost.call(name, values).then(
+          (value) => ({ value }),
+          (error) => ({ error: error.message }),
+        ),
+      op,
+      args,
+    );
+
+  test('is present before the page runs and answers every operation', async () => {
+    assert.equal(await app.execute(() => typeof window.scrivletHost?.call), 'function');
+    assert.deepEqual(await host('runProgram', {}), { error: 'bridge: unknown operation runProgram' });
+    assert.deepEqual(await host('readTextFromPath', { path: 'notes.md' }), {
+      error: 'readTextFromPath: path must be an absolute path: notes.md',
+    });
+    assert.deepEqual(await host('openInSystemBrowser', { url: 'file:///etc/passwd' }), {
+      error: 'openInSystemBrowser: not a web, mail or telephone address: file:///etc/passwd',
+    });
+  });
+
+  test('reads whole files as UTF-8 without the byte-order mark, with clear errors for bad files', async () => {
+    const file = join(folder, 'bom.md');
+    await writeFile(file, Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from('# Año\r\nbad '), Buffer.from([0xff])]));
+    await writeFile(join(folder, 'binary.md'), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 1]));
+    const read = await app.execute(async (path) => {
+      const { text, stamp } = await window.scrivletHost.call('readTextFromPath', { path });
+      return { text: window.scrivletHost.takeText(text), stamp };
+    }, file);
+    assert.equal(read.text, '# Año\r\nbad \ufffd');
+    assert.equal(read.stamp.size, 16);
+    for (const [path, reason] of [
+      [join(folder, 'missing.md'), 'No such file or directory'],
+      [folder, 'Is a directory'],
+      [join(folder, 'binary.md'), 'the file holds binary data, not text'],
+    ]) {
+      assert.deepEqual(await host('readTextFromPath', { path }), {
+        error: `failed to open file at path: ${path} with error: ${reason}`,
+      });
+    }
+  });
+
+  test('writes exact bytes atomically, keeping permissions and following links', async () => {
+    const target = join(folder, 'real.md');
+    await writeFile(target, 'old');
+    await chmod(target, 0o640);
+    await symlink(target, join(folder, 'link.md'));
+    const text = 'línea 1\nlínea 2\n';
+    const { value: stamp } = await host('writeTextToPath', { path: join(folder, 'link.md'), text });
+    assert.equal(await readFile(target, 'utf8'), text);
+    assert.equal((await lstat(join(folder, 'link.md'))).isSymbolicLink(), true);
+    assert.equal((await stat(target)).mode & 0o777, 0o640);
+    assert.equal(stamp.size, Buffer.byteLength(text));
+    assert.deepEqual((await host('fileStamp', { path: target })).value, stamp);
+    assert.equal((await host('fileStamp', { path: join(folder, 'gone.md') })).value, null);
+
+    await host('writeBytesToPath', { path: join(folder, 'bytes.bin'), base64: Buffer.from([0, 1, 254, 255]).toString('base64') });
+    assert.deepEqual([...(await readFile(join(folder, 'bytes.bin')))], [0, 1, 254, 255]);
+
+    const locked = join(folder, 'locked.md');
+    await writeFile(locked, 'keep');
+    await chmod(locked, 0o444);
+    assert.deepEqual(await host('writeTextToPath', { path: locked, text: 'x' }), {
+      error: `failed to open file at path: ${locked} with error: Permission denied`,
+    });
+    assert.equal(await readFile(locked, 'utf8'), 'keep');
+    assert.ok(!(await readdir(folder)).some((name) => name.startsWith('.')), 'no temporary file is left');
+  });
+
+  test('asks its questions and shows its dialogs with the given texts', async () => {
+    await dialogs.clear();
+    await dialogs.answer(join(folder, 'chosen.md'), 'cancel', join(folder, 'typed'), 'no', 'yes');
+    assert.deepEqual(await host('pickFileToOpen', { filters: MARKDOWN }), { value: join(folder, 'chosen.md') });
+    assert.deepEqual(await host('pickFileToOpen', { filters: MARKDOWN }), { value: null });
+    assert.deepEqual(await host('pickFileToSave', { defaultPath: 'Sin título.md', filters: MARKDOWN }), {
+      value: join(folder, 'typed.md'),
+    });
+    const question = { message: '¿Descartar cambios actuales?', title: 'Scrivlet', kind: 'warning' };
+    assert.deepEqual(await host('confirmWithHost', question), { value: false });
+    assert.deepEqual(await host('confirmWithHost', question), { value: true });
+    assert.deepEqual(await dialogs.shown(), [
+      { dialog: 'open', proposed: '' },
+      { dialog: 'open', proposed: '' },
+      { dialog: 'save', proposed: 'Sin título.md' },
+      { dialog: 'question', title: 'Scrivlet', message: '¿Descartar cambios actuales?', kind: 'warning' },
+      { dialog: 'question', title: 'Scrivlet', message: '¿Descartar cambios actuales?', kind: 'warning' },
+    ]);
+  });
+
+  test('hands web links to the system browser: from a new-window link, and never a foreign scheme', async () => {
+    await dialogs.clear();
+    await app.execute(() => {
+      const link = Object.assign(document.createElement('a'), { id: 'probe', href: 'https://example.com/a?b', target: '_blank' });
+      link.textContent = 'probe';
+      link.style.cssText = 'position:fixed;left:10px;top:10px;z-index:99999;padding:8px;background:#fff';
+      document.body.append(link);
+    });
+    await app.click('#probe');
+    await app.waitFor(() => true);
+    assert.deepEqual(await host('openInSystemBrowser', { url: 'mailto:someone@example.com' }), { value: null });
+    const deadline = Date.now() + 3000;
+    while ((await dialogs.opened()).length < 2 && Date.now() < deadline) await sleep(50);
+    assert.deepEqual(await dialogs.opened(), ['https://example.com/a?b', 'mailto:someone@example.com']);
+    await app.execute(() => document.getElementById('probe').remove());
+  });
+
+  test('the page alert becomes the host message box', async () => {
+    await dialogs.clear();
+    await dialogs.answer('ok');
+    await app.execute(() => alert('Hola <b>'));
+    const deadline = Date.now() + 3000;
+    while ((await dialogs.shown()).length < 1 && Date.now() < deadline) await sleep(50);
+    assert.deepEqual(await dialogs.shown(), [{ dialog: 'message', title: 'Scrivlet', message: 'Hola <b>' }]);
+  });
+
+  test('frames get no bridge, and hostile documents cannot replace the interface', async () => {
+    const frame = await app.execute(
+      () =>
+        new Promise((done) => {
+          const f = document.createElement('iframe');
+          f.srcdoc = '<p>inner</p>';
+          f.onload = () => {
+            done({ host: typeof f.contentWindow.scrivletHost, handler: typeof f.contentWindow.webkit?.messageHandlers?.scrivletBridge });
+            f.remove();
+          };
+          document.body.append(f);
+        }),
+    );
+    assert.deepEqual(frame, { host: 'undefined', handler: 'undefined' });
+    assert.equal(await app.execute(() => typeof window.webkit?.messageHandlers?.scrivletBridge), 'undefined');
+
+    const start = await app.execute(() => location.href);
+    await app.execute(() => {
+      document.getElementById('editor').value = 'unsaved text';
+    });
+    for (const hostile of [
+      '<meta http-equiv="refresh" content="0;url=about:blank">',
+      '<meta http-equiv="Refresh" content="0; URL=\'index.html\'">',
+      '<meta http-equiv="refresh" content="0">',
+      '<base href="https://example.com/"><a id="rel" href="other.md">x</a>',
+      '<a id="rel" href="other.md">other</a>',
+      '<a id="rel" href="/">root</a>',
+      '<form id="form" action="index.html"><button id="rel">go</button></form>',
+    ]) {
+      await app.execute((html) => {
+        const holder = document.createElement('div');
+        holder.id = 'hostile';
+        holder.style.cssText = 'position:fixed;left:10px;top:10px;z-index:99999;background:#fff;padding:8px';
+        holder.innerHTML = html;
+        document.body.append(holder);
+      }, hostile);
+      if (hostile.includes('id="rel"')) await app.click('#rel');
+      await sleep(700);
+      assert.equal(await app.execute(() => location.href), start, hostile);
+      assert.equal(await app.execute(() => document.getElementById('editor').value), 'unsaved text', hostile);
+      assert.equal(await app.execute(() => document.baseURI), start, hostile);
+      await app.execute(() => document.getElementById('hostile')?.remove());
+    }
+    // The page's own empty frames still load.
+    const loaded = await app.execute(
+      () =>
+        new Promise((done) => {
+          const f = document.createElement('iframe');
+          f.src = 'about:blank';
+          f.onload = () => done(true);
+          setTimeout(() => done(false), 3000);
+          document.body.append(f);
+        }),
+    );
+    assert.equal(loaded, true);
+  });
+});
+
+test('the real GTK dialogs show over the window and close with Escape', async () => {
+  const app = await launchScrivlet();
+  try {
+    for (const op of ['pickFileToOpen', 'pickFileToSave', 'confirmWithHost']) {
+      await app.execute((name) => {
+        window.probeAnswer = undefined;
+        window.scrivletHost
+          .call(name, { message: 'Probe?', filters: [{ name: 'Markdown', extensions: ['md'] }] })
+          .then((value) => (window.probeAnswer = { value }), (error) => (window.probeAnswer = { error: error.message }));
+      }, op);
+      const deadline = Date.now() + 10000;
+      let dialog = null;
+      while (!dialog && Date.now() < deadline) {
+        try {
+          dialog = (await app.xdotool(['search', '--onlyvisible', '--name', op === 'confirmWithHost' ? '^Scrivlet$' : '.'])).split('\n').filter(Boolean).length > 1;
+        } catch {
+          dialog = null;
+        }
+        if (!dialog) await sleep(200);
+      }
+      assert.ok(dialog, `the ${op} dialog did not show`);
+      await sleep(300);
+      await app.xdotool(['key', 'Escape']);
+      const answer = await app.waitFor(() => window.probeAnswer, { timeout: 10000, message: `${op} did not answer` });
+      assert.deepEqual(answer, { value: op === 'confirmWithHost' ? false : null }, op);
+    }
+  } finally {
+    await app.quit();
+  }
+});

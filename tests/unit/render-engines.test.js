@@ -1,0 +1,139 @@
+// The converter's rule tables are rewritten for speed in JavaScriptCore (see
+// ui/render/linear-rules.js). Here the output is held byte for byte to the same
+// converter on the plain tables, in Node and in the `jsc` shell (the engine of
+// the program's web view), and the unit tables run in that shell too.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Tokenizer } from 'marked';
+import { markdownConverter, renderMarkdown } from '../../ui/render/markdown.js';
+import { isAnchoredAtStart } from '../../ui/render/linear-rules.js';
+import { mixedDocument } from '../../bench/corpus.mjs';
+import { runInJsc } from '../jsc/jsc.mjs';
+
+const plainRender = (text) => markdownConverter.parse(text, { tokenizer: new Tokenizer() });
+
+// Texts where the rewritten rules take a shortcut: underlined headings after
+// lines that may or may not end a paragraph, and links of every destination form.
+const SHORTCUT_CASES = [
+  'Title\n===',
+  'a\nb\n---\n',
+  '#tag\n===',
+  'a\n# h\n===',
+  'a\n#tag\n===',
+  'a\n- item\n---',
+  'a\n-item\n---',
+  'a\n1) one\n===',
+  'a\n2. two\n===',
+  'a\n> q\n===',
+  'a\n```\n===',
+  'a\n<div>\n===',
+  'a\n| x |\n===',
+  'a\n:-|-:\n===',
+  'a\n  \n===',
+  'a\n\t\n===',
+  'a\n    ===',
+  'a\n   ===   \t',
+  'a\n= =',
+  '- a\n  b\n  ---',
+  '> a\n> ===',
+  '[x]: /u\nTitle\n===',
+  'a\u2028b\n===',
+  '[a](b)',
+  '[a]()',
+  '[a]( b )',
+  '[a](<b c>)',
+  '[a](b "t")',
+  "[a](b 't')",
+  '[a](b (t))',
+  '[a](b(c))',
+  '[a](b\\(c)',
+  '[a](b\nc)',
+  '[a](b c)',
+  '[a](b)c](d)',
+  '[`]`](x)',
+  '[a [b] c](d)',
+  '[a](b](c)',
+  '![i :smile:](p.png)',
+  '[a](\u0001)',
+  '[a](<b)c>)',
+  '[[a](b)](c)',
+  '*[a](b*)',
+];
+
+function conformanceTexts() {
+  return ['commonmark.0.31.2.json', 'gfm-extensions.0.29.json'].flatMap((name) =>
+    JSON.parse(readFileSync(new URL(`../fixtures/conformance/${name}`, import.meta.url), 'utf8')).map((e) => e.markdown),
+  );
+}
+
+function corpusTexts() {
+  return Array.from({ length: 24 }, (_, i) => mixedDocument(4096, { seed: i + 1, rich: true }));
+}
+
+const TEXTS = [...conformanceTexts(), ...SHORTCUT_CASES, ...corpusTexts()];
+
+function attempt(convert, text) {
+  try {
+    return convert(text);
+  } catch (error) {
+    return `threw: ${error.message}`;
+  }
+}
+
+function differences(pairs) {
+  return pairs.flatMap(([a, b], i) => (a === b ? [] : [JSON.stringify(TEXTS[i]).slice(0, 120)]));
+}
+
+test('the converter reads with the sticky rule tables', () => {
+  renderMarkdown('x');
+  const { rules } = markdownConverter.defaults.tokenizer;
+  for (const name of ['hr', 'heading', 'table', 'lheading', 'list', 'paragraph']) assert.ok(rules.block[name].sticky, name);
+  for (const name of ['link', 'text', 'emStrongLDelim']) assert.ok(rules.inline[name].sticky, name);
+});
+
+test('which patterns are anchored at the start of the text', () => {
+  const cases = [
+    ['^a', true],
+    ['^a|^b', true],
+    ['^(?:a|b)', true],
+    ['^[|]a', true],
+    ['^\\|a', true],
+    ['a', false],
+    ['^a|b', false],
+    ['^a|', false],
+    ['(?:^a)', false],
+    ['^(a)|(^b)', false],
+  ];
+  for (const [source, anchored] of cases) assert.equal(isAnchoredAtStart(source), anchored, source);
+});
+
+test('Node: the same HTML as the converter on its plain tables', () => {
+  assert.ok(TEXTS.length > 700);
+  const pairs = TEXTS.map((text) => [attempt(renderMarkdown, text), attempt(plainRender, text)]);
+  assert.deepEqual(differences(pairs), []);
+});
+
+test('JavaScriptCore: the same HTML as on the plain tables, and as in Node', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'scrivlet-identity-'));
+  try {
+    const input = join(folder, 'texts.json');
+    writeFileSync(input, JSON.stringify(TEXTS));
+    const output = await runInJsc(new URL('../jsc/render-identity.entry.js', import.meta.url), [input]);
+    const pairs = JSON.parse(output);
+    assert.equal(pairs.length, TEXTS.length);
+    assert.deepEqual(differences(pairs), []);
+    const node = TEXTS.map((text) => attempt(renderMarkdown, text));
+    assert.deepEqual(differences(pairs.map(([jsc], i) => [jsc, node[i]])), []);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('JavaScriptCore: the converter unit tables pass', async () => {
+  const { passed, failed } = JSON.parse(await runInJsc(new URL('../jsc/render-tests.entry.js', import.meta.url)));
+  assert.deepEqual(failed, []);
+  assert.ok(passed.length > 60, `only ${passed.length} tests ran`);
+});

@@ -1,0 +1,93 @@
+// The page's access to the host: file dialogs, the question box, whole files, the system browser
+// and host events. Inside the host every call goes through the bridge the host installs before
+// the page's scripts; without it the page falls back on its own means where it has any.
+import { encodeBase64 } from './base64.js';
+
+const hostApi = () => globalThis.scrivletHost;
+
+/** True only inside the host, with its bridge present. */
+export function isHostAvailable() {
+  return typeof hostApi()?.call === 'function';
+}
+
+function call(op, args) {
+  if (!isHostAvailable()) return Promise.reject(new Error(`${op}: the host is not available`));
+  return hostApi().call(op, args);
+}
+
+/** The whole file as text with its stamp ({ modified, size }), which tells a later change apart. */
+async function readDocument(path) {
+  const { text, stamp } = await call('readTextFromPath', { path });
+  return { text: hostApi().takeText(text), stamp };
+}
+
+async function toBytes(data) {
+  if (data instanceof Uint8Array) return data;
+  if (data instanceof ArrayBuffer) return new Uint8Array(data);
+  if (ArrayBuffer.isView(data)) return new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
+  if (typeof Blob !== 'undefined' && data instanceof Blob) return new Uint8Array(await data.arrayBuffer());
+  throw new TypeError('writeBytesToPath needs a Uint8Array, an ArrayBuffer or a Blob');
+}
+
+export const HostBridge = Object.freeze({
+  /** options { multiple: false, directory: false, filters: [{ name, extensions }] } -> path or null */
+  pickFileToOpen: (options = {}) =>
+    call('pickFileToOpen', { multiple: false, directory: false, filters: [], ...options }),
+  /** options { defaultPath, filters } -> path or null; a bare typed name gets the first extension */
+  pickFileToSave: (options = {}) => call('pickFileToSave', { defaultPath: '', filters: [], ...options }),
+  /** A Yes/No question; without the host the page's own confirmation box asks. */
+  confirmWithHost: (message, { title = 'Scrivlet', kind = 'warning' } = {}) =>
+    isHostAvailable()
+      ? call('confirmWithHost', { message: String(message), title, kind })
+      : Promise.resolve(window.confirm(String(message))),
+  readTextFromPath: async (path) => (await readDocument(path)).text,
+  readDocument,
+  /** Resolves with the written file's stamp once it holds exactly the text's UTF-8 bytes. */
+  writeTextToPath: (path, text) => call('writeTextToPath', { path, text: String(text) }),
+  writeBytesToPath: async (path, bytes) =>
+    call('writeBytesToPath', { path, base64: encodeBase64(await toBytes(bytes)) }),
+  /** Web, mail and telephone addresses only; without the host a new browser tab opens. */
+  openInSystemBrowser: (url) => {
+    if (isHostAvailable()) return call('openInSystemBrowser', { url: String(url) });
+    window.open(String(url), '_blank', 'noopener,noreferrer');
+    return Promise.resolve();
+  },
+  /** Calls handler({ payload }) for every later host event `name`; returns the unsubscribe. */
+  onHostEvent: (name, handler) => {
+    if (!isHostAvailable()) throw new Error('onHostEvent: the host is not available');
+    return hostApi().on(name, handler);
+  },
+  /** The file's stamp, or null when nothing is there. */
+  fileStamp: (path) => call('fileStamp', { path }),
+  /** The documents open in tabs: relative images are served from below their folders. */
+  setOpenDocuments: (paths) => call('setOpenDocuments', { paths }),
+  /** Closes the window at once (the page has asked about unsaved work itself). */
+  closeWindow: () => call('closeWindow', {}),
+});
+
+/**
+ * Asks `hasUnsavedWork` whenever the user closes the window. When it returns true the window
+ * stays open and the page is expected to ask, then call HostBridge.closeWindow().
+ */
+export function onWindowCloseRequest(hasUnsavedWork) {
+  document.addEventListener('scrivlet-close-request', (event) => {
+    if (hasUnsavedWork()) event.preventDefault();
+  });
+}
+
+/** The address under which the host serves an image file beside an open document. */
+export function documentImageUrl(absolutePath) {
+  return `/.document-image${absolutePath.split('/').map(encodeURIComponent).join('/')}`;
+}
+
+/** Saves a file the browser way: a download of `blob` named `name`. */
+export function downloadBlob(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  URL.revokeObjectURL(url);
+}
