@@ -18,6 +18,7 @@ import { updateCursorPosition } from '../editor/cursor-position.js';
 import { applyFontSize } from '../editor/font-size.js';
 import { initFindPanel } from '../editor/find-panel.js';
 import { applyShowLineNumbers, applyWordWrap, registerEditorViewListeners } from '../editor/editor-view.js';
+import { wireExportMenu } from '../export/export-menu.js';
 import { wireTabs } from '../documents/tabs.js';
 import { loadFileBlob, loadFileByPath, wireFileInput, wireFileOpenListener } from '../documents/file-commands.js';
 import { wireRecentsMenu } from '../documents/recents.js';
@@ -71,7 +72,7 @@ export function startInterface() {
   wireDivider();
   initFindPanel({ highlight: highlightInPreview, clear: clearPreviewHighlights });
   wireKeyBindings(editor, document.getElementById('search-input'));
-  // export menu
+  wireExportMenu();
   wireDragAndDrop(loadFileBlob);
   wireShortcutsOverlay();
   wireOpenDocumentsReport();
