@@ -26,6 +26,7 @@ import { wireDragAndDrop } from '../documents/drag-drop.js';
 import { wirePreviewLinks } from '../documents/preview-links.js';
 import { wireDiskChanges } from '../documents/disk-changes.js';
 import { wireOpenDocumentsReport, wireWindowClose } from '../documents/open-documents.js';
+import { wireRecoveryCopies } from '../documents/recovery-copies.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
@@ -80,6 +81,7 @@ export function startInterface() {
   if (wireTabs()) {
     wirePreviewLinks(loadFileByPath);
     wireWindowClose();
+    wireRecoveryCopies();
   }
   wireFileInput();
   wireFileOpenListener();
