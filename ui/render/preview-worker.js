@@ -1,7 +1,6 @@
 // Converts documents off the page thread, so a pathological document can be
 // stopped without freezing the window.
 import { renderMarkdown } from './markdown.js';
-import { wrapTables } from './table-wrappers.js';
 
 // One conversion of every common construct as the worker starts: the engine
 // compiles the converter's patterns and hot paths before the first real document.
@@ -22,7 +21,8 @@ renderMarkdown(WARM_UP_TEXT);
 
 self.onmessage = ({ data: { id, text } }) => {
   try {
-    self.postMessage({ id, html: wrapTables(renderMarkdown(text)) });
+    // Bare: the page wraps the tables for the preview and keeps this for the exports.
+    self.postMessage({ id, html: renderMarkdown(text) });
   } catch (err) {
     self.postMessage({ id, error: err instanceof Error ? err.message : String(err) });
   }
