@@ -1,11 +1,9 @@
 // The three exports that write a file: each converts the editor's current text
 // and hands the result to the one save path. The converters load on first use,
-// so start-up does not pay for them, and a text the preview has just converted
-// is not converted again.
+// so start-up does not pay for them.
 import { saveExport } from './save-export.js';
 import { exportBaseName } from './naming.js';
 import { loadWordPackager } from './word-packager.js';
-import { lastConversionOf } from '../render/render-service.js';
 
 // One inch on every side, in twips.
 const WORD_PAGE_OPTIONS = Object.freeze({
@@ -31,16 +29,14 @@ export async function exportPlainText() {
 
 export async function exportHtml() {
   const text = editorText();
-  const converted = lastConversionOf(text) ?? undefined;
   const { htmlExportPage } = await import('./html-page.js');
-  await saveExport(htmlExportPage(text, converted), `${exportBaseName()}.html`, '.html', 'HTML page', 'text/html;charset=utf-8');
+  await saveExport(htmlExportPage(text), `${exportBaseName()}.html`, '.html', 'HTML page', 'text/html;charset=utf-8');
 }
 
 export async function exportDocx() {
   const text = editorText();
-  const converted = lastConversionOf(text) ?? undefined;
   const { WORD_MIME_TYPE, wordExportHtml } = await import('./word-html.js');
-  const html = wordExportHtml(text, converted);
+  const html = wordExportHtml(text);
   // A failed load is reported below as the missing packager.
   await loadWordPackager().catch((failure) => console.error('Word packager:', failure));
   const packager = globalThis.WordPackager;

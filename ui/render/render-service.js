@@ -1,7 +1,6 @@
 // Runs conversions in a worker with a deadline. One conversion runs at a time;
 // while it runs, only the newest waiting text is kept, since older ones would be
 // replaced on screen at once anyway.
-import { wrapTables } from './table-wrappers.js';
 
 // The converter takes 1 to 2 s per MB in the page's engine, and up to 9 s per MB
 // on a machine busy with other work: 10 s per MB keeps every ordinary document
@@ -17,9 +16,6 @@ let waiting = null; // { text, resolve }
 // undone before the render) is neither sent nor converted again.
 let lastText = null;
 let lastTimedOut = null; // { timedOut, deadlineMs } when that text was stopped
-// Its conversion with bare tables, which the exports reuse instead of converting
-// the same text again on the page thread.
-let lastHtml = null;
 
 /** How long the conversion of `text` may take before it is stopped, in milliseconds. */
 export function deadlineFor(text) {
@@ -45,9 +41,12 @@ function dropWorker() {
 }
 
 async function renderOnPage(text) {
-  const { renderMarkdown } = await import('./markdown.js');
+  const [{ renderMarkdown }, { wrapTables }] = await Promise.all([
+    import('./markdown.js'),
+    import('./table-wrappers.js'),
+  ]);
   try {
-    return { html: renderMarkdown(text) };
+    return { html: wrapTables(renderMarkdown(text)) };
   } catch (err) {
     return { error: err.message };
   }
@@ -87,8 +86,7 @@ function finish(result) {
   clearTimeout(done.timer);
   lastText = done.text;
   lastTimedOut = result.timedOut ? result : null;
-  if (!result.unchanged) lastHtml = result.html ?? null;
-  done.resolve(result.html === undefined ? result : { ...result, html: wrapTables(result.html) });
+  done.resolve(result);
   if (waiting) {
     const next = waiting;
     waiting = null;
@@ -120,9 +118,4 @@ export function convertForPreview(text) {
       start({ text, resolve });
     }
   });
-}
-
-/** The conversion of `text` with bare tables, when it is the text the preview converted last; else null. */
-export function lastConversionOf(text) {
-  return text === lastText ? lastHtml : null;
 }
