@@ -68,11 +68,8 @@ img { max-width: 100%; border-radius: 4px; }
 input[type="checkbox"] { margin-right: 6px; accent-color: #0969da; }
 `;
 
-/**
- * The page for Markdown `text`: converted as in the preview, but with bare tables.
- * `bodyHtml`, when given, is that conversion already made.
- */
-export function htmlExportPage(text, bodyHtml = renderMarkdown(text)) {
+/** The page for Markdown `text`: converted as in the preview, but with bare tables. */
+export function htmlExportPage(text) {
   const title = escapeHtml(exportTitle(text, translate('file.untitled')));
   return [
     '<!DOCTYPE html>',
@@ -84,7 +81,7 @@ export function htmlExportPage(text, bodyHtml = renderMarkdown(text)) {
     `<style>${HTML_EXPORT_STYLES}</style>`,
     '</head>',
     '<body>',
-    bodyHtml,
+    renderMarkdown(text),
     '</body>',
     '</html>',
     '',
