@@ -15,9 +15,7 @@ const WARM_UP_TEXT = [
   'Term\n: Definition',
   'Underlined\n---',
   '[^n]: The note.',
-]
-  .join('\n\n')
-  .repeat(4);
+].join('\n\n');
 renderMarkdown(WARM_UP_TEXT);
 
 // Blocks apart, so the page can replace only those that changed; a document with
