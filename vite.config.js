@@ -4,9 +4,9 @@ import { defineConfig } from 'vite';
 
 const require = createRequire(import.meta.url);
 
-// Plain scripts that the page loads with script elements of their own, ahead of
-// the modules: the Word packager and the ZIP library it packs with. They are
-// copied as they are, not bundled.
+// Plain scripts that the page loads with script elements of their own: the Word
+// packager and the ZIP library it packs with. They are copied as they are, not
+// bundled.
 const CLASSIC_SCRIPTS = {
   'vendor/jszip.min.js': require.resolve('jszip/dist/jszip.min.js'),
   'vendor/html-docx.js': new URL('./ui/vendor/html-docx.js', import.meta.url).pathname,

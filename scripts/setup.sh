@@ -13,11 +13,11 @@ APT_PACKAGES=(
   fonts-noto-color-emoji
 )
 # The test suites: unit-test framework, virtual display and X tools, the WebDriver, a headless
-# browser, fixed fonts, desktop-file validators, the desktop's file opener, formatting, and the
-# JavaScript shell of the web view's engine.
+# browser, PDF tools, fixed fonts, desktop-file validators, the desktop's file opener, formatting,
+# and the JavaScript shell of the web view's engine.
 TEST_PACKAGES=(
   libgtest-dev clang-format
-  xvfb xauth x11-utils xdotool webkit2gtk-driver chromium imagemagick python3
+  xvfb xauth x11-utils xdotool webkit2gtk-driver chromium imagemagick python3 poppler-utils
   fonts-dejavu-core
   desktop-file-utils appstream xdg-utils libglib2.0-bin shared-mime-info
   libjavascriptcoregtk-4.0-bin

@@ -8,6 +8,8 @@ const CELL_SEPARATOR = '   ';
 const FENCED_BLOCK = /```[A-Za-z0-9_+-]*\n([\s\S]*?)```/g;
 const THEMATIC_BREAK = /^\s*[-*_]{3,}\s*$/;
 const TABLE_LINE = /^\s*\|/;
+// Every line rule needs one of these first; most prose lines skip the rules at once.
+const MAY_HAVE_SYNTAX = /^\s*[-#>*+_|\d]/;
 const DELIMITER_ROW = /^\s*(?:\|\s*)?:?-{3,}:?\s*(?:\|\s*:?-{3,}:?\s*)+(?:\|\s*)?$/;
 
 // Applied one after another, each at most once, at the start of a line; the indent stays.
@@ -45,6 +47,7 @@ function tableCells(line) {
 
 /** The plain form of one line, or null when the line is dropped. */
 function plainLine(line) {
+  if (!MAY_HAVE_SYNTAX.test(line)) return line;
   if (THEMATIC_BREAK.test(line)) return PLAIN_TEXT_RULE;
   if (TABLE_LINE.test(line)) return isTableSeparatorRow(line) ? null : tableCells(line);
   return LINE_PREFIXES.reduce((text, [pattern, replacement]) => text.replace(pattern, replacement), line);

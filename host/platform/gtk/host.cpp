@@ -20,6 +20,8 @@
 #include "host_bridge.h"
 #include "launch_handoff.h"
 #include "main_window.h"
+#include "print_to_file.h"
+#include "printing.h"
 #include "scrivlet/core/app_info.h"
 #include "scrivlet/core/command_line.h"
 #include "scrivlet/core/json.h"
@@ -54,6 +56,10 @@ Result<void> setupApp(HostState& host) {
         host.context.get(), kMainWindow, host.options.automation, [&host](MainWindow& created) {
             host.bridge = std::make_unique<HostBridge>(created.window(), created.webView(),
                                                        created.contentManager());
+            enablePrinting(created.webView());
+            if (host.options.automation) {
+                installPrintToFileSeam(created.webView(), created.contentManager());
+            }
         });
     if (!window) {
         return window.error();
