@@ -1,26 +1,41 @@
-// Editor benchmark in headless Chromium on 1, 5 and 10 MB documents:
-//  - the engine alone: one "insertText" into a bare text area holding the document;
-//  - one real key press on the built page, every listener included: from the first
-//    "keydown" listener to the end of the last "input" listener, and to the next frame;
-//    the same for Enter (the gutter grows a number) and with the find panel open;
-//  - the interface's own listeners for that key press (keydown, input, keyup), summed;
-//  - the debounced statistics (the 100 ms timer's callback: counting and status bar);
-//  - computeStats, findMatches and highlightInPreview on their own, for a common word;
-//  - in the real program (WebKitGTK under Xvfb, when built): one "insertText" of a
-//    character and of a line feed with every listener included, measured in the page.
-// Run: scripts/build.sh && node bench/editor.mjs
-// (SIZES=1,5 chooses sizes in MB; PARTS=page or PARTS=program one half)
-import { existsSync } from 'node:fs';
-import { launchChromium, openApp } from '../tests/browser/harness.js';
-import { openModulePage } from '../tests/browser/module-page.js';
-import { launchScrivlet } from '../tests/e2e/harness/index.js';
-import { loadEditorText } from '../tests/browser/editor-cases.js';
+// Editor benchmark in the real program (WebKitGTK under Xvfb, driven through WebDriver).
+//
+//   scripts/build.sh && node bench/editor.mjs [--presses 15] [--sizes 1,10] [--base path/to/older/scrivlet]
+//
+// Every figure is measured in the page, from the real key's "keydown" (or the button's
+// "click") to the frame painted after it (an animation frame, then a task after it),
+// with the whole interface listening: the editing surface, the edit handler, gutter,
+// status bar, preview scheduling. Typing comes as one sequence of real keys 80 ms
+// apart, as a quick typist's, so the 150 ms preview debounce fires only after the
+// series; commands come one at a time. The program is left to settle (preview
+// re-rendered) before each series.
+//
+// Beside the editor, in the same run and the same window, a plain text area (the editor
+// this program had before) gets the same keys at 1 MB: the ratio shows the gain. It has
+// no listeners at all, so its figures are a lower bound for what it cost the program.
+//
+// With --base, the start-up to the first rendered preview is also measured for both
+// binaries (bench/startup.mjs, starts alternating), the older one being the program
+// with the text area. --sizes 0 skips the editing figures.
+import { spawn } from 'node:child_process';
+import { parseArgs } from 'node:util';
 
+import { keys, launchScrivlet } from '../tests/e2e/harness/index.js';
+
+const { values: options } = parseArgs({
+  options: {
+    presses: { type: 'string', default: '15' },
+    sizes: { type: 'string', default: '1,10' },
+    base: { type: 'string' },
+    'startup-runs': { type: 'string', default: '5' },
+    view: { type: 'string', default: 'split' },
+  },
+});
+const PRESSES = Number(options.presses);
+const TEXT_AREA_PRESSES = 5;
 const MB = 1024 * 1024;
-const SIZES = (process.env.SIZES ?? '1,5,10').split(',').map(Number);
-const PARTS = (process.env.PARTS ?? 'page,program').split(',');
-const PRESSES = 15;
-const REAL_PROGRAM_PRESSES = 5;
+const SIZES = options.sizes.split(',').map(Number);
+
 const WORDS = 'the quick brown fox jumps over lazy dog and then some more words with markdown text in it'.split(' ');
 
 /** A Markdown document of `bytes` characters: headings, paragraphs, lists, quotes and code. */
@@ -55,209 +70,249 @@ function buildDocument(bytes) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const fmt = (ms) => `${ms.toFixed(2)} ms`;
-const spread = (values) => `median ${fmt(median(values))}, max ${fmt(Math.max(...values))}`;
-const row = (label, figure) => console.log(`  ${label.padEnd(44)}${figure}`);
-
-// Before the page's own scripts: every keydown/input/keyup listener of the page is
-// timed, and the callbacks of 100 ms timers (the statistics) too.
-function instrumentPage() {
-  window.__listenerMs = 0;
-  window.__statsRuns = [];
-  const timed = (work) => function (...args) {
-    const start = performance.now();
-    try {
-      return work.apply(this, args);
-    } finally {
-      window.__listenerMs += performance.now() - start;
-    }
-  };
-  const addEventListener = EventTarget.prototype.addEventListener;
-  EventTarget.prototype.addEventListener = function (type, listener, options) {
-    const measured = typeof listener === 'function' && ['keydown', 'input', 'keyup'].includes(type);
-    return addEventListener.call(this, type, measured ? timed(listener) : listener, options);
-  };
-  const setTimeout = window.setTimeout;
-  window.setTimeout = (callback, delay, ...args) => setTimeout((...a) => {
-    const start = performance.now();
-    try {
-      callback(...a);
-    } finally {
-      if (delay === 100) window.__statsRuns.push(performance.now() - start);
-    }
-  }, delay, ...args);
+const fmt = (ms) => `${ms.toFixed(1)} ms`;
+const results = [];
+function report(label, values, target = '') {
+  results.push({ label, median: median(values), worst: Math.max(...values), n: values.length, target });
+  console.log(`  ${label.padEnd(52)} median ${fmt(median(values)).padStart(10)}  worst ${fmt(Math.max(...values)).padStart(10)}  (${values.length})  ${target}`);
 }
 
-// Timestamps of each key press: first keydown listener, end of the last input
-// listener, next frame. Registered after the interface, so they run first and last.
-function instrumentKeystrokes() {
+// In the page: every key-down and click opens a stroke that closes after the frame
+// painted next.
+function instrument() {
   window.__strokes = [];
-  window.addEventListener('keydown', () => {
-    window.__listenerMs = 0;
-    window.__strokes.push({ down: performance.now() });
-  }, true);
+  for (const type of ['keydown', 'click']) {
+    window.addEventListener(type, () => {
+      const stroke = { down: performance.now() };
+      window.__strokes.push(stroke);
+      requestAnimationFrame(() => {
+        stroke.frame = performance.now();
+        setTimeout(() => { stroke.painted = performance.now(); }, 0);
+      });
+    }, true);
+  }
   window.addEventListener('input', () => {
     const stroke = window.__strokes.at(-1);
-    stroke.handled = performance.now();
-    requestAnimationFrame(() => setTimeout(() => { stroke.painted = performance.now(); }, 0));
+    if (stroke && stroke.handled === undefined) stroke.handled = performance.now();
   });
-  window.addEventListener('keyup', () => { window.__strokes.at(-1).ownMs = window.__listenerMs; });
+  // The text area the program had before, in the editor's place and with its look.
+  const area = document.createElement('textarea');
+  area.id = 'bench-text-area';
+  area.spellcheck = false;
+  area.setAttribute('style', [
+    'display: none', 'flex: 1', 'min-width: 0', 'height: 100%', 'padding: 20px 24px', 'border: none', 'outline: none',
+    'resize: none', 'background: var(--bg-editor)', 'color: var(--text-primary)', 'font-family: var(--editor-font)',
+    'font-size: var(--editor-font-size)', 'line-height: var(--editor-line-height)', 'tab-size: 2',
+    'white-space: pre-wrap', 'overflow-wrap: anywhere', 'overflow-y: auto',
+  ].join(';'));
+  document.getElementById('editor-wrap').appendChild(area);
 }
 
-async function pressKeys(page, key) {
-  await page.evaluate(() => { window.__strokes = []; });
-  for (let i = 0; i < PRESSES; i++) {
-    await page.keyboard.press(key);
-    await page.waitForFunction(() => {
-      const stroke = window.__strokes.at(-1);
-      return stroke?.painted !== undefined && stroke.ownMs !== undefined;
-    }, null, { polling: 20 });
-  }
-  const strokes = await page.evaluate(() => window.__strokes);
-  row(`${key}: first keydown to last input listener`, spread(strokes.map((s) => s.handled - s.down)));
-  row(`${key}: first keydown to next frame`, spread(strokes.map((s) => s.painted - s.down)));
-  row(`${key}: the interface's own listeners`, spread(strokes.map((s) => s.ownMs)));
-}
-
-// In the page: `presses` insertions of `insert` in the middle of the focused editor, each
-// with its input listeners and the layout it forces; durations in milliseconds.
-function timeInsertions({ insert, presses }) {
-  const editor = document.getElementById('editor');
-  editor.focus();
-  editor.setSelectionRange(editor.value.length >> 1, editor.value.length >> 1);
-  const times = [];
-  for (let i = 0; i < presses; i++) {
+/** Shows the editor or the text area in the editor's place, holding `text`, and waits for the preview to settle. */
+async function prepare(app, target, text) {
+  const loadMs = await app.execute(async (which, value) => {
+    const editor = document.getElementById('editor');
+    const area = document.getElementById('bench-text-area');
+    editor.style.display = which === 'editor' ? '' : 'none';
+    area.style.display = which === 'editor' ? 'none' : 'block';
+    const settled = new Promise((done) => window.addEventListener('preview-updated', done, { once: true }));
     const start = performance.now();
-    document.execCommand('insertText', false, insert);
-    void editor.offsetHeight;
-    times.push(performance.now() - start);
+    if (which === 'editor') editor.value = value;
+    else area.value = value;
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    const ms = performance.now() - start;
+    if (which === 'editor') await settled;
+    return ms;
+  }, target, text);
+  return loadMs;
+}
+
+async function placeCaret(app, target, where) {
+  await app.execute((which, place) => {
+    const field = document.getElementById(which === 'editor' ? 'editor' : 'bench-text-area');
+    const length = field.value.length;
+    const offset = place === 'start' ? 0 : place === 'end' ? length : typeof place === 'number' ? place : length >> 1;
+    field.focus();
+    field.setSelectionRange(offset, offset);
+    // Scrolled there first, so that a press measures the edit and not a jump across the text.
+    if (which === 'editor') field.view.dispatch({ scrollIntoView: true });
+    else field.blur(), field.focus();
+  }, target, where);
+  await app.execute(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
+}
+
+const lastStrokePainted = () => new Promise((done) => {
+  const check = () => (window.__strokes.at(-1)?.painted !== undefined ? done() : setTimeout(check, 2));
+  check();
+});
+
+/**
+ * Presses `press()` `count` times, each after the previous frame is out; key-down to
+ * painted frame per press (of a chord, its last key).
+ */
+async function strokes(app, count, press) {
+  await app.execute(() => { window.__strokes = []; window.__pressed = []; });
+  for (let i = 0; i < count; i++) {
+    await press();
+    await app.execute(lastStrokePainted);
+    await app.execute(() => window.__pressed.push(window.__strokes.at(-1)));
   }
-  return times;
+  if (process.env.BENCH_DETAIL) {
+    console.log(await app.execute(() => JSON.stringify(window.__pressed.map((s) => [s.handled - s.down, s.frame - s.down, s.painted - s.down].map(Math.round)))));
+  }
+  return app.execute(() => window.__pressed.map((s) => s.painted - s.down));
 }
 
-async function benchEngineAlone(browser, text) {
-  const page = await browser.newPage({ viewport: { width: 1200, height: 750 } });
-  await page.setContent('<textarea id="editor" style="width: 560px; height: 640px; white-space: pre-wrap; font: 14px/1.7 monospace"></textarea>');
-  await page.$eval('#editor', (editor, value) => { editor.value = value; }, text);
-  const runs = await page.evaluate(timeInsertions, { insert: 'x', presses: PRESSES });
-  await page.close();
-  return runs;
+async function settle(app) {
+  // The preview renders 150 ms after the last edit: wait for it (and a little more) before the next series.
+  await app.execute(() => new Promise((done) => {
+    const giveUp = setTimeout(done, 30000);
+    window.addEventListener('preview-updated', () => {
+      clearTimeout(giveUp);
+      setTimeout(done, 100);
+    }, { once: true });
+  }));
 }
 
-async function benchPage(text) {
-  const app = await openApp();
-  const { page } = app;
-  page.setDefaultTimeout(300_000);
-  try {
-    await page.context().addInitScript(instrumentPage);
-    await page.reload();
-    await page.waitForSelector('#preview');
-    await page.evaluate(instrumentKeystrokes);
-    const started = Date.now();
-    await page.evaluate(loadEditorText, text);
-    row('load and first render', `${Date.now() - started} ms`);
-    await page.evaluate(() => {
+// A typist's pace: a key every 80 ms, closer than the preview's 150 ms debounce.
+const TYPING_GAP_MS = 80;
+
+/** `count` real key presses sent as one sequence at a typist's pace; key-down to painted frame of each. */
+async function typeAtPace(app, count) {
+  await app.execute(() => { window.__strokes = []; });
+  const actions = [];
+  for (let i = 0; i < count; i++) {
+    actions.push({ type: 'keyDown', value: 'x' }, { type: 'keyUp', value: 'x' }, { type: 'pause', duration: TYPING_GAP_MS });
+  }
+  await app.keyActions(actions);
+  return app.execute((n) => new Promise((done) => {
+    const check = () => {
+      const strokes = window.__strokes;
+      if (strokes.length >= n && strokes.every((s) => s.painted !== undefined)) done(strokes.map((s) => s.painted - s.down));
+      else setTimeout(check, 5);
+    };
+    check();
+  }), count);
+}
+
+async function typingSeries(app, target, size, text, count) {
+  const label = target === 'editor' ? 'editor' : 'text area';
+  for (const where of ['start', 'middle', 'end']) {
+    await placeCaret(app, target, where);
+    const times = await typeAtPace(app, count);
+    report(`${label}, ${size} MB, key at the ${where}`, times, target === 'editor' ? (size <= 1 ? '≤ 16 / ≤ 50' : '≤ 33 median') : '');
+    if (target === 'editor') await settle(app);
+  }
+}
+
+// Offsets of the ends of `count` list items after the middle of `text`, last first, so
+// that an edit at one does not move the next.
+function listItemEnds(text, count) {
+  const ends = [];
+  for (let at = text.indexOf('\n- ', text.length >> 1); at !== -1 && ends.length < count; at = text.indexOf('\n- ', at + 1)) {
+    ends.push(text.indexOf('\n', at + 1));
+  }
+  return ends.reverse();
+}
+
+async function commandSeries(app, size, text) {
+  const count = Math.min(PRESSES, 8);
+  const enterTimes = [];
+  for (const end of listItemEnds(text, count)) {
+    await placeCaret(app, 'editor', end);
+    enterTimes.push(...(await strokes(app, 1, () => app.typeKeys(keys.Enter))));
+  }
+  report(`editor, ${size} MB, Enter in a list`, enterTimes, '≤ 33');
+  await settle(app);
+
+  const boldTimes = [];
+  for (const end of listItemEnds(text, count)) {
+    await app.execute((at) => {
       const editor = document.getElementById('editor');
       editor.focus();
-      editor.setSelectionRange(editor.value.length >> 1, editor.value.length >> 1);
-    });
-    await pressKeys(page, 'x');
-    await pressKeys(page, 'Enter');
-    await page.waitForTimeout(300);
-    row('statistics timer (counting + status bar)', spread(await page.evaluate(() => window.__statsRuns.slice(1))));
-    await page.keyboard.press('Control+f');
-    const findStart = Date.now();
-    await page.fill('#search-input', 'fox');
-    row('find "fox" typed in the field (all marks)', `${Date.now() - findStart} ms, counter "${await page.$eval('#search-count', (c) => c.textContent)}"`);
-    await page.focus('#editor');
-    await pressKeys(page, 'x');
-    return await page.$eval('#preview', (p) => p.innerHTML);
-  } finally {
-    await app.close();
+      editor.setSelectionRange(at - 4, at);
+      editor.view.dispatch({ scrollIntoView: true });
+    }, end);
+    boldTimes.push(...(await strokes(app, 1, () => app.click('#toolbar [data-action="bold"]'))));
   }
+  report(`editor, ${size} MB, toolbar bold`, boldTimes, '≤ 33');
+  await settle(app);
+
+  const undoTimes = [];
+  for (let i = 0; i < count; i++) {
+    await placeCaret(app, 'editor', 'middle');
+    await app.typeKeys('word ');
+    await app.execute(lastStrokePainted);
+    undoTimes.push(...(await strokes(app, 1, () => app.pressChord(['Control', 'z']))));
+  }
+  report(`editor, ${size} MB, undo of a typed word`, undoTimes, '≤ 33');
+  await settle(app);
 }
 
-async function benchFunctions(page, text, previewHtml) {
-  const f = await page.evaluate(async ({ text, previewHtml }) => {
-    const { computeStats } = await import('/editor/stats.js');
-    const { findMatches } = await import('/editor/find-matches.js');
-    const { highlightInPreview, clearPreviewHighlights } = await import('/preview/find-marks.js');
-    document.getElementById('preview').innerHTML = previewHtml;
-    const time = (work) => {
-      const runs = [];
-      let result;
-      for (let i = 0; i < 5; i++) {
-        const start = performance.now();
-        result = work();
-        runs.push(performance.now() - start);
-      }
-      return { ms: runs.sort((a, b) => a - b)[2], result };
-    };
-    const stats = time(() => computeStats(text));
-    const find = time(() => findMatches(text, 'the').length);
-    const mark = time(() => highlightInPreview('the'));
-    const marks = document.querySelectorAll('#preview mark.search-highlight').length;
-    const clearStart = performance.now();
-    clearPreviewHighlights();
-    const clear = performance.now() - clearStart;
-    return { stats: stats.ms, words: stats.result.wordCount, find: find.ms, matches: find.result, mark: mark.ms, marks, clear };
-  }, { text, previewHtml });
-  row('computeStats', `${fmt(f.stats)} (${f.words} words)`);
-  row('findMatches "the"', `${fmt(f.find)} (${f.matches} matches)`);
-  row('highlightInPreview "the" (clears, then marks)', `${fmt(f.mark)} (${f.marks} marks)`);
-  row('clearPreviewHighlights', fmt(f.clear));
+/** One start of `binary` (after a warm-up start) by bench/startup.mjs: ms from spawn to the first rendered preview. */
+async function startupOnce(binary) {
+  const out = await new Promise((done, fail) => {
+    const child = spawn(process.execPath, ['bench/startup.mjs', '--runs', '1', '--binary', binary], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    let text = '';
+    child.stdout.on('data', (chunk) => { text += chunk; });
+    child.on('exit', (status) => (status === 0 ? done(text) : fail(new Error(`startup bench ended with ${status}`))));
+  });
+  const line = out.split('\n').find((l) => l.startsWith('first-preview '));
+  return Number(line?.trim().split(/\s+/)[1]);
 }
 
-async function benchRealProgram(text) {
+async function editingFigures() {
   const app = await launchScrivlet();
   try {
-    await app.waitFor(() => document.readyState === 'complete' && document.getElementById('preview'));
-    const started = Date.now();
-    // Not awaited in one call: at 10 MB the first render outlasts a WebDriver call.
-    await app.execute(
-      `window.__loaded = false; (${loadEditorText})(arguments[0]).then(() => { window.__loaded = true; });`,
-      text,
-    );
-    await app.waitFor(() => window.__loaded, { timeout: 300_000, interval: 500 });
-    row('load and first render', `${Date.now() - started} ms`);
-    // One insertion per call: at 10 MB each takes seconds, longer than a WebDriver call may.
-    const insertions = async (insert) => {
-      const times = [];
-      for (let i = 0; i < REAL_PROGRAM_PRESSES; i++) times.push(...(await app.execute(timeInsertions, { insert, presses: 1 })));
-      return times;
-    };
-    row('insertText "x" + listeners + layout', spread(await insertions('x')));
-    row('insertText line feed + listeners + layout', spread(await insertions('\n')));
+    await app.setWindowRect({ width: 1200, height: 750 });
+    await app.execute(instrument);
+    await app.click(`#toolbar [data-action="view-${options.view}"]`);
+    console.log(`Editor in the real program (WebKitGTK), key-down to painted frame, ${PRESSES} presses per series`);
+    for (const size of SIZES) {
+      const text = buildDocument(size * MB);
+      const editorLoad = await prepare(app, 'editor', text);
+      report(`editor, loading ${size} MB (assignment to painted frame)`, [editorLoad], size >= 10 ? '≤ 300' : '');
+      await typingSeries(app, 'editor', size, text, PRESSES);
+      if (size >= 5) await commandSeries(app, size, text);
+      if (size <= 1) {
+        const areaLoad = await prepare(app, 'area', text);
+        report(`text area, loading ${size} MB`, [areaLoad]);
+        await typingSeries(app, 'area', size, text, TEXT_AREA_PRESSES);
+        await prepare(app, 'area', '');
+      }
+    }
+    const byLabel = new Map(results.map((r) => [r.label, r]));
+    console.log('\nText area over editor, same run (median and worst):');
+    for (const size of SIZES.filter((s) => s <= 1)) {
+      for (const where of ['start', 'middle', 'end']) {
+        const area = byLabel.get(`text area, ${size} MB, key at the ${where}`);
+        const editor = byLabel.get(`editor, ${size} MB, key at the ${where}`);
+        if (area && editor) {
+          console.log(`  ${size} MB, ${where.padEnd(6)} ${(area.median / editor.median).toFixed(1)}× / ${(area.worst / editor.worst).toFixed(1)}×`);
+        }
+      }
+    }
   } finally {
     await app.quit();
   }
 }
 
-const modulePage = await openModulePage('<div id="preview"></div>');
-const engine = await launchChromium();
-try {
-  for (const sizeMb of PARTS.includes('page') ? SIZES : []) {
-    const text = buildDocument(sizeMb * MB);
-    console.log(`\n${sizeMb} MB document (${text.length} characters, ${text.split('\n').length} lines)`);
-    row('engine alone: insertText + layout, bare', spread(await benchEngineAlone(engine.browser, text)));
-    try {
-      const previewHtml = await benchPage(text);
-      await benchFunctions(modulePage.page, text, previewHtml);
-    } catch (error) {
-      console.log(`  failed: ${error.message.split('\n')[0]}`);
-    }
+if (SIZES.some((size) => size > 0)) await editingFigures();
+
+if (options.base) {
+  // Alternating, so that the machine's load weighs on both alike.
+  const runs = Number(options['startup-runs']);
+  const before = [];
+  const now = [];
+  for (let i = 0; i < runs; i++) {
+    before.push(await startupOnce(options.base));
+    now.push(await startupOnce('build/host/scrivlet'));
   }
-  if (PARTS.includes('program') && existsSync(new URL('../build/host/scrivlet', import.meta.url))) {
-    for (const sizeMb of SIZES) {
-      console.log(`\n${sizeMb} MB document in the real program (WebKitGTK)`);
-      try {
-        await benchRealProgram(buildDocument(sizeMb * MB));
-      } catch (error) {
-        console.log(`  failed: ${error.message.split('\n')[0]}`);
-      }
-    }
-  }
-} finally {
-  await engine.close();
-  await modulePage.close();
+  const line = (values) => `median ${fmt(median(values))}, best ${fmt(Math.min(...values))} (${values.join(', ')})`;
+  console.log('\nStart-up to the first rendered preview (bench/startup.mjs, alternating starts):');
+  console.log(`  text area (${options.base}): ${line(before)}`);
+  console.log(`  editor (build/host/scrivlet): ${line(now)}`);
+  console.log(`  difference of the medians: ${(median(now) - median(before)).toFixed(0)} ms, of the best: ${(Math.min(...now) - Math.min(...before)).toFixed(0)} ms (target: no more than 50 ms slower)`);
 }

@@ -36,16 +36,14 @@ describe('formatting commands', () => {
   test('with the editor hidden (preview only) a command still edits it and the preview follows', async () => {
     await load('abc');
     await page.click('#toolbar [data-action="view-preview"]');
-    await setEditor('‹abc›');
-    await page.evaluate(() => {
-      window.__rendered = false;
-      window.addEventListener('preview-updated', () => { window.__rendered = true; }, { once: true });
-    });
-    await page.click('#toolbar [data-action="bold"]');
-    assert.equal(await editorState(), '**abc**|');
-    await page.waitForFunction(() => window.__rendered);
-    assert.equal(await page.$eval('#preview strong', (s) => s.textContent), 'abc');
-    await page.click('#toolbar [data-action="view-split"]');
+    try {
+      await setEditor('‹abc›');
+      await page.click('#toolbar [data-action="bold"]');
+      assert.equal(await editorState(), '**abc**|');
+      await page.waitForFunction(() => document.querySelector('#preview strong')?.textContent === 'abc');
+    } finally {
+      await page.click('#toolbar [data-action="view-split"]');
+    }
   });
 
   test('a command click raises input events that mark the document dirty and re-render it', async () => {
@@ -143,10 +141,8 @@ async function gutterRows(top) {
     wrapped: lines.some((line) => line.getBoundingClientRect().height > 60),
     pairs: lines.map((line) => {
       const number = String(editor.view.state.doc.lineAt(editor.view.posAtDOM(line)).number);
-      const range = document.createRange();
-      range.setStart(line.firstChild ?? line, 0);
-      const rowTop = range.getClientRects()[0]?.top ?? line.getBoundingClientRect().top;
-      return [number, numbers.get(number), rowTop];
+      // A line's box starts with its first row.
+      return [number, numbers.get(number), line.getBoundingClientRect().top];
     }),
   };
 }
@@ -191,7 +187,7 @@ describe('gutter, statistics and caret', () => {
     assert.ok(rows.wrapped, 'some lines wrap');
     assert.ok(rows.pairs.length > 5, JSON.stringify(rows));
     for (const [number, numberTop, lineTop] of rows.pairs) {
-      assert.ok(Math.abs(numberTop - lineTop) < 4, `number ${number} at ${numberTop}, its line at ${lineTop}`);
+      assert.ok(Math.abs(numberTop - lineTop) < 1, `number ${number} at ${numberTop}, its line at ${lineTop}`);
     }
   });
 
@@ -210,7 +206,7 @@ describe('gutter, statistics and caret', () => {
     const rows = await page.evaluate(gutterRows, 500);
     assert.ok(rows.pairs.length > 5);
     for (const [number, numberTop, lineTop] of rows.pairs) {
-      assert.ok(Math.abs(numberTop - lineTop) < 4, `number ${number} at ${numberTop}, its line at ${lineTop}`);
+      assert.ok(Math.abs(numberTop - lineTop) < 1, `number ${number} at ${numberTop}, its line at ${lineTop}`);
     }
     const last = await page.evaluate(gutterRows, 1e6);
     assert.equal(last.pairs.at(-1)[0], '200', 'the last number is the current count');

@@ -1,6 +1,8 @@
 // The editor in the real program (WebKitGTK through WebDriver): every formatting
-// command and editor key on the shared table of states, native undo, font size keys,
-// and the find panel. Grouped into one session: each launch costs a second or two.
+// command and editor key on the shared table of states, undo, font size keys, the
+// find panel; real keys in a large text, one history per document, a command in the
+// preview-only view, find in wrapped and long lines, the gutter beside wrapped lines
+// and the clipboard keys. Grouped into one session: each launch costs a second or two.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -23,6 +25,14 @@ const load = (text) => app.execute(loadEditorText, text);
 
 // "Shift+Tab" -> the chord of WebDriver key values.
 const chord = (combination) => combination.split('+').map((name) => (name.length === 1 ? name.toLowerCase() : name));
+
+const setView = (mode) => app.click(`#toolbar [data-action="view-${mode}"]`);
+
+const MB = 1024 * 1024;
+function largeText(bytes) {
+  const line = 'Some *Markdown* text with `code` and a [link](https://example.org) in it.\n';
+  return line.repeat(Math.ceil(bytes / line.length)).slice(0, bytes);
+}
 
 describe('editing in the real program', () => {
   test('each toolbar command gives its text and selection, and one Ctrl+Z undoes it', async () => {
@@ -148,5 +158,217 @@ describe('find panel in the real program', () => {
       html: document.getElementById('preview').innerHTML,
     }));
     assert.deepEqual(closed, { hidden: true, escapesAtPage: 0, focus: 'editor', marks: 0, html: clean });
+  });
+});
+
+describe('typing in a large document', () => {
+  test('real keys at the start, middle and end of a 1 MB text land there, and each undoes', async () => {
+    const text = largeText(MB);
+    await load(text);
+    for (const at of [0, text.length >> 1, text.length]) {
+      await app.execute((offset) => {
+        const editor = document.getElementById('editor');
+        editor.focus();
+        editor.setSelectionRange(offset, offset);
+      }, at);
+      await app.typeKeys('héllo');
+      const now = await app.execute(() => {
+        const editor = document.getElementById('editor');
+        return { length: editor.value.length, around: editor.value.slice(editor.selectionStart - 5, editor.selectionStart), caret: editor.selectionStart };
+      });
+      assert.deepEqual(now, { length: text.length + 5, around: 'héllo', caret: at + 5 }, `typed at ${at}`);
+      // Typing coalesces while the keys come less than half a second apart; a loaded
+      // machine may split the word once.
+      await app.pressChord(['Control', 'z']);
+      if ((await editorText()) !== text) await app.pressChord(['Control', 'z']);
+      assert.equal(await editorText(), text, `undo of the typing at ${at}`);
+    }
+  });
+});
+
+describe('undo history', () => {
+  test('Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; a command is one step of its own', async () => {
+    await load('');
+    await setEditor('|');
+    await app.typeKeys('one two');
+    await app.pressChord(['Control', 'b']);
+    assert.equal(await editorState(), 'one two**‹texto en negrita›**');
+    await app.pressChord(['Control', 'z']);
+    assert.equal(await editorState(), 'one two|');
+    await app.pressChord(['Control', 'z']);
+    assert.equal(await editorText(), '');
+    await app.pressChord(['Control', 'Shift', 'z']);
+    assert.equal(await editorText(), 'one two');
+    await app.pressChord(['Control', 'y']);
+    assert.equal(await editorText(), 'one two**texto en negrita**');
+  });
+
+  test('each document keeps its own history: undo after switching never brings the other text', async () => {
+    await load('first document');
+    await setEditor('first document|');
+    await app.typeKeys(' edited');
+    const first = await app.execute(() => {
+      const editor = document.getElementById('editor');
+      window.__firstDocument = editor.currentDocument();
+      editor.value = 'second document';
+      return editor.value;
+    });
+    assert.equal(first, 'second document');
+    await app.execute(() => document.getElementById('editor').focus());
+    await app.pressChord(['Control', 'z']);
+    assert.equal(await editorText(), 'second document', 'a loaded document has no history');
+    await app.execute(() => {
+      const editor = document.getElementById('editor');
+      editor.showDocument(window.__firstDocument);
+      editor.focus();
+    });
+    assert.equal(await editorState(), 'first document edited|');
+    await app.pressChord(['Control', 'z']);
+    assert.equal(await editorText(), 'first document');
+  });
+
+  test('a command in the preview-only view edits the hidden editor and is undoable there', async () => {
+    await load('abc');
+    await setEditor('‹abc›');
+    await setView('preview');
+    await app.click('#toolbar [data-action="bold"]');
+    assert.equal(await editorText(), '**abc**');
+    await app.waitFor(() => document.querySelector('#preview strong')?.textContent === 'abc');
+    await app.pressChord(['Control', 'z']);
+    assert.equal(await editorText(), 'abc');
+    await app.pressChord(['Control', 'y']);
+    assert.equal(await editorText(), '**abc**');
+    await setView('split');
+  });
+});
+
+describe('find follows the text', () => {
+  // Where the current match's mark stands in the editor's visible box.
+  const markPlace = () => app.execute(() => {
+    const editor = document.getElementById('editor');
+    const mark = editor.querySelector('.cm-find-current');
+    const box = editor.querySelector('.cm-scroller').getBoundingClientRect();
+    const gutter = editor.querySelector('.cm-gutters')?.getBoundingClientRect().width ?? 0;
+    if (!mark) return null;
+    const rect = mark.getBoundingClientRect();
+    return {
+      text: mark.textContent,
+      top: rect.top - box.top,
+      visible: rect.top >= box.top && rect.bottom <= box.bottom && rect.left >= box.left + gutter && rect.right <= box.right,
+      height: box.height,
+      focus: document.activeElement.id,
+    };
+  });
+
+  test('a match deep in wrapped text is marked, a third of the way down, while the field keeps the focus', async () => {
+    const paragraph = 'lorem ipsum dolor sit amet '.repeat(40);
+    const lines = Array.from({ length: 400 }, (_, i) => `${i} ${paragraph}`);
+    lines[300] = `${paragraph} the hidden needle ${paragraph}`;
+    await load(lines.join('\n'));
+    await app.execute(() => document.getElementById('editor').setSelectionRange(0, 0));
+    await app.pressChord(['Control', 'f']);
+    await app.typeKeys('needle');
+    const place = await markPlace();
+    assert.equal(place.text, 'needle');
+    assert.equal(place.focus, 'search-input');
+    assert.ok(place.visible, JSON.stringify(place));
+    assert.ok(Math.abs(place.top - place.height / 3) <= 2, JSON.stringify(place));
+    await app.typeKeys(keys.Escape);
+  });
+
+  test('with wrapping off, a match far to the right is scrolled into view sideways', async () => {
+    await app.click('#toolbar [data-action="toggle-word-wrap"]');
+    try {
+      await load(`start\n${'x'.repeat(3000)} needle ${'y'.repeat(100)}\nend`);
+      await app.execute(() => document.getElementById('editor').setSelectionRange(0, 0));
+      await app.pressChord(['Control', 'f']);
+      await app.typeKeys('needle');
+      const place = await markPlace();
+      assert.equal(place.text, 'needle');
+      assert.ok(place.visible, JSON.stringify(place));
+      assert.ok((await app.execute(() => document.getElementById('editor').scrollLeft)) > 1000);
+      await app.typeKeys(keys.Escape);
+    } finally {
+      await app.click('#toolbar [data-action="toggle-word-wrap"]');
+    }
+  });
+
+  test('opening find in the preview-only view shows the split view, and what is typed is kept', async () => {
+    await load('alpha beta alpha');
+    await setView('preview');
+    await app.pressChord(['Control', 'f']);
+    await app.typeKeys('alpha');
+    const state = await app.execute(() => ({
+      workspace: document.getElementById('workspace').className,
+      field: document.getElementById('search-input').value,
+      width: document.getElementById('search-bar').getBoundingClientRect().width,
+      counter: document.getElementById('search-count').textContent,
+    }));
+    assert.equal(state.workspace, 'view-split');
+    assert.equal(state.field, 'alpha');
+    assert.ok(state.width > 100);
+    assert.equal(state.counter, '1 de 2');
+    await app.typeKeys(keys.Escape);
+  });
+});
+
+describe('gutter beside wrapped lines', () => {
+  // [number, top of the number, top of its line's first row] for the lines on screen.
+  const gutterRows = () => app.execute(() => {
+    const editor = document.getElementById('editor');
+    const box = editor.getBoundingClientRect();
+    const numbers = new Map();
+    for (const element of editor.querySelectorAll('.cm-lineNumbers .cm-gutterElement')) {
+      if (element.style.visibility !== 'hidden') numbers.set(element.textContent, element.getBoundingClientRect().top);
+    }
+    return [...editor.querySelectorAll('.cm-line')]
+      .filter((line) => {
+        const { top, bottom } = line.getBoundingClientRect();
+        return bottom > box.top && top < box.bottom;
+      })
+      .map((line) => {
+        const number = String(editor.view.state.doc.lineAt(editor.view.posAtDOM(line)).number);
+        // A line's box starts with its first row.
+        const { top, height } = line.getBoundingClientRect();
+        return [number, numbers.get(number), top, height];
+      });
+  });
+
+  for (const width of [1200, 700]) {
+    test(`each number stands level with the first row of its line at a window width of ${width}`, async () => {
+      await app.setWindowRect({ width, height: 750 });
+      await app.waitFor((w) => innerWidth === w, { message: `the window did not become ${width} wide` }, width);
+      const words = 'wrapping words '.repeat(30);
+      await load(Array.from({ length: 200 }, (_, i) => (i % 2 ? `${i + 1} ${words}` : `short ${i + 1}`)).join('\n'));
+      await app.execute(() => {
+        document.getElementById('editor').scrollTop = 2500;
+      });
+      await app.execute(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      const rows = await gutterRows();
+      assert.ok(rows.length >= 3, JSON.stringify(rows));
+      assert.ok(rows.some(([, , , height]) => height > 40), 'some lines wrap');
+      for (const [number, numberTop, lineTop] of rows) {
+        assert.ok(Math.abs(numberTop - lineTop) < 1, `line ${number}: number at ${numberTop}, first row at ${lineTop}`);
+      }
+    });
+  }
+});
+
+describe('clipboard keys', () => {
+  test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut through the clipboard, each one undo step', async () => {
+    await load('');
+    await setEditor('one ‹two› three');
+    await app.pressChord(['Control', 'c']);
+    await app.execute(() => {
+      const editor = document.getElementById('editor');
+      editor.setSelectionRange(editor.value.length, editor.value.length);
+    });
+    await app.pressChord(['Control', 'v']);
+    await app.waitFor(() => document.getElementById('editor').value === 'one two threetwo', { message: 'the paste did not arrive' });
+    await setEditor('‹one› two threetwo');
+    await app.pressChord(['Control', 'x']);
+    await app.waitFor(() => document.getElementById('editor').value === ' two threetwo', { message: 'the cut did not happen' });
+    await app.pressChord(['Control', 'z']);
+    assert.equal(await editorText(), 'one two threetwo');
   });
 });

@@ -21,6 +21,8 @@ async function typeIntoEmptyEditor(text) {
 }
 
 test('typing renders after the debounce, not before, then the contents list follows', async () => {
+  // The first tab's own load at start-up may still have a render on its way.
+  await new Promise((settled) => setTimeout(settled, 400));
   await app.execute(() => {
     window.__log = [];
     new MutationObserver(() => window.__log.push(['render', performance.now()])).observe(
@@ -31,13 +33,17 @@ test('typing renders after the debounce, not before, then the contents list foll
   });
   await typeIntoEmptyEditor('# First\n\n## Second *part*\n\n```cpp\nint x;\n```\n');
   await app.waitFor(() => document.querySelector('#preview pre code'));
-  const gap = await app.execute(() => {
+  // Every render follows a pause of at least 150 ms in the typing: some keystroke before
+  // it with no other keystroke in the 150 ms after it. (On a loaded machine the keys may
+  // come slower than that, and a render may then land just after a later keystroke.)
+  const unpaused = await app.execute(() => {
     const log = window.__log;
-    const lastInputBeforeRender = (renderAt) => Math.max(...log.filter(([k, t]) => k === 'input' && t < renderAt).map(([, t]) => t));
-    const renders = log.filter(([k]) => k === 'render').map(([, t]) => t);
-    return Math.min(...renders.map((t) => t - lastInputBeforeRender(t)));
+    const inputs = log.filter(([k]) => k === 'input').map(([, t]) => t);
+    const pausedBefore = (renderAt) =>
+      inputs.some((t, i) => t + 150 <= renderAt && !(inputs[i + 1] < t + 150));
+    return log.filter(([k, t]) => k === 'render' && !pausedBefore(t)).map(([, t]) => t);
   });
-  assert.ok(gap >= 150, `a render came ${gap} ms after a keystroke`);
+  assert.deepEqual(unpaused, [], 'a render came without a pause of 150 ms in the typing before it');
 
   const preview = await app.execute(() => document.getElementById('preview').innerHTML);
   assert.match(preview, /<h1 id="first">First<\/h1>/);

@@ -26,14 +26,17 @@ export function createDocumentState(text) {
  * where it was scrolled. Immutable: a snapshot does not follow later edits.
  */
 export class EditorDocument {
-  constructor(state, scroll = null, scrollTop = 0) {
+  constructor(state, scroll = null, scrollTop = 0, text = null) {
     this.state = state;
     this.scroll = scroll;
     this.scrollTop = scrollTop;
+    // The text as a string when it is known already: joining the lines again is slow.
+    this.knownText = text;
   }
 
   get text() {
-    return this.state.doc.toString();
+    this.knownText ??= this.state.doc.toString();
+    return this.knownText;
   }
 
   get selectionStart() {
@@ -46,7 +49,9 @@ export class EditorDocument {
 }
 
 export function createEditorDocument(text) {
-  return new EditorDocument(createDocumentState(String(text ?? '')));
+  const value = String(text ?? '');
+  // The editor keeps line feeds only: a text with carriage returns reads back otherwise.
+  return new EditorDocument(createDocumentState(value), null, 0, value.includes('\r') ? null : value);
 }
 
 const clamp = (offset, length) => Math.max(0, Math.min(length, Math.trunc(Number(offset)) || 0));

@@ -91,6 +91,7 @@ export class EditorSurface extends HTMLElement {
       // Listeners run after the view has taken the change, so they may read the
       // text and set the selection from their "input" handler.
       dispatchTransactions: (transactions, view) => {
+        this.#followText(transactions);
         view.update(transactions);
         const changed = transactions.findLast((tr) => tr.docChanged);
         if (changed) this.#announceInput(inputTypeOf(changed), changed);
@@ -107,6 +108,23 @@ export class EditorSurface extends HTMLElement {
     this.addEventListener('input', (event) => event.target !== this && event.stopPropagation(), true);
   }
 
+  // Keeps the text read last in step with small edits: slicing and joining a string
+  // costs about a copy of it, while joining the editor's lines anew (what reading the
+  // text takes otherwise) costs over 10 ms a megabyte in JavaScriptCore.
+  #followText(transactions) {
+    for (const transaction of transactions) {
+      if (!transaction.docChanged || transaction.startState.doc !== this.#textOf) continue;
+      let text = this.#text;
+      let shift = 0;
+      transaction.changes.iterChanges((fromA, toA, fromB, toB, inserted) => {
+        text = text.slice(0, fromA + shift) + inserted.toString() + text.slice(toA + shift);
+        shift += toB - fromB - (toA - fromA);
+      });
+      this.#text = text;
+      this.#textOf = transaction.newDoc;
+    }
+  }
+
   #announceInput(inputType, transaction = null) {
     let data = null;
     if (transaction && inputType === 'insertText') {
@@ -117,8 +135,11 @@ export class EditorSurface extends HTMLElement {
     this.dispatchEvent(new InputEvent('input', { bubbles: true, inputType, data }));
   }
 
+  // The view is built when first needed, or just after the page's first frame: an
+  // empty editor has nothing to show sooner, and start-up reaches its first preview
+  // without waiting for it.
   connectedCallback() {
-    if (!this.#view) this.#createView();
+    if (!this.#view) requestAnimationFrame(() => setTimeout(() => this.view, 0));
   }
 
   attributeChangedCallback(name, old, text) {
@@ -128,7 +149,8 @@ export class EditorSurface extends HTMLElement {
   }
 
   #reconfigure() {
-    this.view.dispatch({ effects: displayEffects() });
+    // A view built later starts with the current settings anyway.
+    this.#view?.dispatch({ effects: displayEffects() });
   }
 
   get placeholder() {
@@ -140,6 +162,7 @@ export class EditorSurface extends HTMLElement {
   }
 
   get value() {
+    if (!this.#view) return '';
     const doc = this.view.state.doc;
     if (doc !== this.#textOf) {
       this.#text = doc.toString();
@@ -154,11 +177,11 @@ export class EditorSurface extends HTMLElement {
   }
 
   get selectionStart() {
-    return this.view.state.selection.main.from;
+    return this.#view ? this.#view.state.selection.main.from : 0;
   }
 
   get selectionEnd() {
-    return this.view.state.selection.main.to;
+    return this.#view ? this.#view.state.selection.main.to : 0;
   }
 
   setSelectionRange(start, end) {
@@ -208,12 +231,17 @@ export class EditorSurface extends HTMLElement {
   /** The live document: text, selection, history and scroll position. */
   currentDocument() {
     const view = this.view;
-    return new EditorDocument(view.state, view.scrollSnapshot(), view.scrollDOM.scrollTop);
+    const text = this.#textOf === view.state.doc ? this.#text : null;
+    return new EditorDocument(view.state, view.scrollSnapshot(), view.scrollDOM.scrollTop, text);
   }
 
   /** Shows `doc` with its own history, selection and scroll position, then raises "input". */
   showDocument(doc) {
     const view = this.view;
+    if (doc.knownText !== null) {
+      this.#text = doc.knownText;
+      this.#textOf = doc.state.doc;
+    }
     view.setState(doc.state.update({ effects: displayEffects() }).state);
     if (doc.scroll) {
       view.dispatch({ effects: doc.scroll });
@@ -263,7 +291,7 @@ export class EditorSurface extends HTMLElement {
 
   /** Measures again after a change of font or size that the view cannot see. */
   refreshLayout() {
-    this.view.requestMeasure();
+    this.#view?.requestMeasure();
   }
 
   /**
