@@ -18,6 +18,8 @@ const load = (text) => page.evaluate(loadEditorText, text);
 describe('rendering', () => {
   test('typing renders 150 ms after the last keystroke and not before', async () => {
     await load('');
+    // The first tab's own load at start-up may still have a render on its way.
+    await page.waitForTimeout(400);
     await page.evaluate(() => {
       window.__log = [];
       const preview = document.getElementById('preview');
