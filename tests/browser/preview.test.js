@@ -22,7 +22,7 @@ describe('rendering', () => {
     await page.waitForTimeout(400);
     await page.evaluate(() => {
       window.__log = [];
-      const preview = document.getElementById('preview');
+      const preview = document.getElementById('preview').shadowRoot;
       new MutationObserver(() => window.__log.push(['render', performance.now()])).observe(preview, {
         childList: true,
         subtree: true,

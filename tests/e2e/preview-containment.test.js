@@ -55,12 +55,13 @@ const setText = (text) =>
 
 // What the page's own code relies on, read in the page.
 const pageState = (harmlessText) =>
-  app.execute((harmlessText) => {
+  app.execute(async (harmlessText) => {
     const native = ['getElementById', 'execCommand', 'querySelector', 'querySelectorAll', 'createElement', 'getElementsByTagName'];
     const app = Document.prototype.getElementById.call(document, 'app');
     const preview = Document.prototype.getElementById.call(document, 'preview');
     const harmless = [...(preview.shadowRoot ?? preview).querySelectorAll('p')].find((p) => p.textContent === harmlessText);
     const box = harmless?.getBoundingClientRect();
+    await document.fonts.ready; // faces are taken in with a style pass
     const pane = preview.parentElement.getBoundingClientRect();
     return {
       lookups: native.filter((name) => document[name] !== Document.prototype[name]),

@@ -93,13 +93,8 @@ test('a document cannot run code in the preview, and its raw HTML still renders'
     '<kbd>Ctrl</kbd>',
   ].join('\n\n'));
   await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('kbd'));
-  for (const selector of ['a[href^="javascript:"]', '#raw-link']) {
-    const at = await app.execute((sel) => {
-      const r = document.getElementById('preview').shadowRoot.querySelector(sel).getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    }, selector);
-    await app.clickAt(at.x, at.y);
-  }
+  await app.clickInPreview('a[href^="javascript:"]');
+  await app.clickInPreview('#raw-link');
   await new Promise((r) => setTimeout(r, 500));
   assert.equal(await app.execute(() => window.__pwned), 0);
   assert.equal(await app.execute(() => !!document.getElementById('preview').shadowRoot.getElementById('bad-img')), true);

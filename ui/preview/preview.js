@@ -40,6 +40,24 @@ function attachContentRoot() {
   root.append(content);
 }
 
+// WebKit takes a font face declared in a shadow tree into the whole page's fonts,
+// where it could restyle the interface's own text: the document's are dropped.
+function dropFontFaces(group) {
+  const rules = group.cssRules;
+  for (let i = rules.length - 1; i >= 0; i--) {
+    if (rules[i] instanceof CSSFontFaceRule) group.deleteRule(i);
+    else if (rules[i].cssRules) dropFontFaces(rules[i]);
+  }
+}
+
+function showDocument(html) {
+  content.innerHTML = html;
+  // Before the next style pass, which would register the faces.
+  for (const style of content.querySelectorAll('style')) {
+    if (style.sheet) dropFontFaces(style.sheet);
+  }
+}
+
 function showError(message) {
   const paragraph = document.createElement('p');
   paragraph.setAttribute('style', 'color: var(--danger)');
@@ -67,7 +85,7 @@ export async function renderPreview(text) {
   } else if (!result.unchanged) {
     staleSeconds = null;
     if (result.error !== undefined) showError(result.error);
-    else content.innerHTML = result.html;
+    else showDocument(result.html);
   }
   showNotice();
   return true;
