@@ -166,7 +166,7 @@ async function strokes(app, count, press) {
 async function settle(app) {
   // The preview renders 150 ms after the last edit: wait for it (and a little more) before the next series.
   await app.execute(() => new Promise((done) => {
-    const giveUp = setTimeout(done, 30000);
+    const giveUp = setTimeout(done, 15000);
     window.addEventListener('preview-updated', () => {
       clearTimeout(giveUp);
       setTimeout(done, 100);
