@@ -122,11 +122,13 @@ describe('default start', () => {
     assert.equal(await page.getAttribute('#workspace', 'class'), 'view-split');
     assert.equal(await page.textContent('#language-toggle'), 'ES');
     assert.equal(await page.getAttribute('#editor', 'placeholder'), 'Escribe Markdown aquí...');
+    // The first tab's load publishes the statistics of its (empty) text: at least a minute.
+    await page.waitForFunction(() => document.getElementById('status-reading').textContent === '~1 min lectura');
     const bar = await page.$$eval('#statusbar > *', (nodes) => nodes.map((n) => `${n.className}:${n.textContent}`));
     assert.deepEqual(bar, [
       'status-item:Sin título', 'status-dot:·', 'status-item:0 palabras', 'status-dot:·',
       'status-item:0 caracteres', 'status-dot:·', 'status-item:0 líneas', 'status-spacer:',
-      'status-item:Ln 1, Col 1', 'status-dot:·', 'status-item:~0 min lectura',
+      'status-item:Ln 1, Col 1', 'status-dot:·', 'status-item:~1 min lectura',
     ]);
     assert.equal(await page.getAttribute('#status-file', 'title'), 'Archivo');
     const actives = await page.$$eval('#toolbar .active', (nodes) => nodes.map((n) => n.dataset.action));

@@ -2,13 +2,12 @@
 // dialogs answered through the test seam, the system browser, and what documents may not do.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmod, lstat, mkdtemp, readFile, readdir, rm, stat, symlink, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { chmod, lstat, readFile, readdir, stat, symlink, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { launchScrivlet } from './harness/index.js';
-import { createDialogSeam } from './harness/dialog-seam.js';
+import { launchWithDialogs } from './harness/dialog-seam.js';
 
 const MARKDOWN = [{ name: 'Markdown', extensions: ['md', 'markdown', 'txt', 'mdx'] }];
 
@@ -16,16 +15,11 @@ describe('host bridge', () => {
   let app;
   let dialogs;
   let folder;
+  let close;
   before(async () => {
-    folder = await mkdtemp(join(tmpdir(), 'scrivlet-bridge-'));
-    dialogs = await createDialogSeam();
-    app = await launchScrivlet({ env: dialogs.env });
+    ({ app, dialogs, folder, close } = await launchWithDialogs('scrivlet-bridge-'));
   });
-  after(async () => {
-    await app?.quit();
-    await dialogs?.remove();
-    await rm(folder, { recursive: true, force: true });
-  });
+  after(() => close?.());
 
   const host = (op, args) =>
     app.execute(

@@ -215,7 +215,9 @@ test('local storage written just before closing is there in the next run', async
   assert.ok(folders.includes(APP_IDENTIFIER), `data folders: ${folders}`);
 });
 
-test('closing the window ends the program with status 0 without asking the page', async () => {
+// With unsaved work the window asks first (tests/e2e/documents.test.js); the page's own
+// leave guard never plays a part.
+test('closing the window with nothing unsaved ends the program with status 0 at once', async () => {
   const app = await launchScrivlet();
   try {
     await app.execute(() => {
@@ -223,7 +225,6 @@ test('closing the window ends the program with status 0 without asking the page'
         event.preventDefault();
         event.returnValue = 'unsaved';
       });
-      document.querySelector('#editor').value = 'unsaved work';
     });
     await app.closeNatively();
     assert.equal(await app.waitForExit({ timeout: 10000 }), 0);

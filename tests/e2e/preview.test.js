@@ -21,6 +21,8 @@ async function typeIntoEmptyEditor(text) {
 }
 
 test('typing renders after the debounce, not before, then the contents list follows', async () => {
+  // The first tab's own load at start-up may still have a render on its way.
+  await new Promise((settled) => setTimeout(settled, 400));
   await app.execute(() => {
     window.__log = [];
     new MutationObserver(() => window.__log.push(['render', performance.now()])).observe(

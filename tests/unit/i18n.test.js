@@ -34,9 +34,9 @@ describe('string tables', () => {
   test('the groups, in table order', () => {
     assert.deepEqual(Object.keys(es), [
       'toolbar', 'statusbar', 'search', 'preview', 'toc', 'export', 'editor', 'placeholders', 'file', 'recents', 'tabs',
-      'toast', 'dragdrop', 'shortcuts',
+      'toast', 'dragdrop', 'shortcuts', 'links',
     ]);
-    assert.equal(texts(es).length, 105);
+    assert.equal(texts(es).length, 112);
   });
 
   test('the tables cannot be changed at run time', async () => {

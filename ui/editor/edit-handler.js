@@ -6,11 +6,17 @@ import { computeStats } from './stats.js';
 export const STATS_DELAY_MS = 100;
 
 let statsTimer = null;
+// True while a tab's document is being put into the editor: that is no edit.
+let loadingDocument = () => false;
+
+export function setDocumentLoadingCheck(check) {
+  loadingDocument = check;
+}
 
 /** "input" listener of the editor. */
 export function onEditorInput(event) {
   const text = event.currentTarget.value;
-  setState({ content: text, isDirty: true });
+  setState(loadingDocument() ? { content: text } : { content: text, isDirty: true });
   clearTimeout(statsTimer);
   // The timer keeps the text it was started with: it describes exactly that edit.
   statsTimer = setTimeout(() => {

@@ -1,5 +1,6 @@
 import { convertForPreview, prepareConverter } from '../render/render-service.js';
 import { translate } from '../core/i18n.js';
+import { showBlocks } from './preview-blocks.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
@@ -10,6 +11,7 @@ let editor = null;
 let preview = null;
 let notice = null;
 let staleSeconds = null; // the deadline shown in the notice while the preview is out of date
+let shownBlocks = null; // the blocks on show, when the last render came as blocks
 let renderTimer = null;
 let syncingScroll = false;
 
@@ -18,6 +20,16 @@ function showError(message) {
   paragraph.setAttribute('style', 'color: var(--danger)');
   paragraph.textContent = ERROR_PREFIX + message;
   preview.replaceChildren(paragraph);
+  shownBlocks = null;
+}
+
+function showResult({ html, blocks }) {
+  if (blocks) {
+    shownBlocks = showBlocks(preview, blocks, shownBlocks);
+  } else {
+    preview.innerHTML = html;
+    shownBlocks = null;
+  }
 }
 
 function showNotice() {
@@ -40,7 +52,7 @@ export async function renderPreview(text) {
   } else if (!result.unchanged) {
     staleSeconds = null;
     if (result.error !== undefined) showError(result.error);
-    else preview.innerHTML = result.html;
+    else showResult(result);
   }
   showNotice();
   return true;

@@ -4,6 +4,7 @@ import { continueList, indent, lineBreak } from '../editor/commands.js';
 import { closeFindPanel, findNext, findPrevious, isFindPanelOpen, openFindPanel } from '../editor/find-panel.js';
 import { closeShortcutsOverlay, isShortcutsOverlayOpen, keepOverlayFocus, toggleShortcutsOverlay } from './shortcuts-overlay.js';
 import { runKey } from './keymap.js';
+import { activateNeighbour, closeActiveTab } from '../documents/tabs.js';
 
 // A shortcut goes through the toolbar dispatcher exactly as a mouse click does.
 const clickToolbar = (action) => () => {
@@ -36,6 +37,11 @@ export function keyActions(editor) {
     },
     redo: () => {
       editor.redo();
+    },
+    'next-tab': () => activateNeighbour(1),
+    'previous-tab': () => activateNeighbour(-1),
+    'close-tab': () => {
+      closeActiveTab();
     },
     'find-next': findNext,
     'find-previous': findPrevious,

@@ -28,6 +28,9 @@ export const KEYMAP = Object.freeze([
   { keys: ['Ctrl', '+'], also: ['=', 'Add'], loose: ['Shift', 'Alt'], scope: 'page', action: 'font-increase', group: 'view', label: 'shortcuts.actions.fontIncrease' },
   { keys: ['Ctrl', '-'], also: ['_', 'Subtract'], loose: ['Shift', 'Alt'], scope: 'page', action: 'font-decrease', group: 'view', label: 'shortcuts.actions.fontDecrease' },
   { keys: ['Escape'], loose: ANY, scope: 'page', action: 'find-close' },
+  { keys: ['Ctrl', 'Tab'], scope: 'page', action: 'next-tab' },
+  { keys: ['Ctrl', 'Shift', 'Tab'], scope: 'page', action: 'previous-tab' },
+  { keys: ['Ctrl', 'W'], scope: 'page', action: 'close-tab' },
 
   { keys: ['Tab'], loose: ['Shift', 'Alt'], scope: 'editor', action: 'indent', group: 'editor', label: 'shortcuts.actions.indent' },
   { keys: ['Enter'], loose: ['Alt'], scope: 'editor', action: 'continue-list', group: 'editor', label: 'shortcuts.actions.autoList' },

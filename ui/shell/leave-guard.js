@@ -1,9 +1,10 @@
-// Leaving the page with unsaved changes in the active document asks first.
+// Leaving the page with unsaved changes in any tab asks first.
 import { getState } from '../core/store.js';
+import { hasDirtyTab } from '../documents/tabs.js';
 
 export function registerLeaveGuard() {
   window.addEventListener('beforeunload', (event) => {
-    if (!getState().isDirty) return;
+    if (!getState().isDirty && !hasDirtyTab()) return;
     event.preventDefault();
     event.returnValue = '';
   });

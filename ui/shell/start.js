@@ -19,6 +19,13 @@ import { applyFontSize } from '../editor/font-size.js';
 import { initFindPanel } from '../editor/find-panel.js';
 import { applyShowLineNumbers, applyWordWrap, registerEditorViewListeners } from '../editor/editor-view.js';
 import { wireExportMenu } from '../export/export-menu.js';
+import { wireTabs } from '../documents/tabs.js';
+import { loadFileBlob, loadFileByPath, wireFileInput, wireFileOpenListener } from '../documents/file-commands.js';
+import { wireRecentsMenu } from '../documents/recents.js';
+import { wireDragAndDrop } from '../documents/drag-drop.js';
+import { wirePreviewLinks } from '../documents/preview-links.js';
+import { wireDiskChanges } from '../documents/disk-changes.js';
+import { wireOpenDocumentsReport, wireWindowClose } from '../documents/open-documents.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
@@ -66,11 +73,17 @@ export function startInterface() {
   initFindPanel({ highlight: highlightInPreview, clear: clearPreviewHighlights });
   wireKeyBindings(editor, document.getElementById('search-input'));
   wireExportMenu();
-  // dropping files
+  wireDragAndDrop(loadFileBlob);
   wireShortcutsOverlay();
-  // tabs and the first untitled tab
-  // page file chooser and the host's "file-open"
-  // recent-files menu
+  wireOpenDocumentsReport();
+  wireDiskChanges();
+  if (wireTabs()) {
+    wirePreviewLinks(loadFileByPath);
+    wireWindowClose();
+  }
+  wireFileInput();
+  wireFileOpenListener();
+  wireRecentsMenu(loadFileByPath);
   applyTranslations();
 
   showLocaleCode(getLocale());

@@ -3,6 +3,7 @@ import { getState, setState } from '../core/store.js';
 import { LOCALES, getLocale, setLocale } from '../core/i18n.js';
 import { editorCommands } from '../editor/commands.js';
 import { closeFindPanel, isFindPanelOpen, openFindPanel } from '../editor/find-panel.js';
+import { newFile, openFile, saveFile, saveFileAs } from '../documents/file-commands.js';
 
 export const THEMES = Object.freeze(['dark', 'light', 'sepia']);
 
@@ -29,6 +30,10 @@ function switchLanguage() {
 export const toolbarActions = {
   ...editorCommands,
   search: () => (isFindPanelOpen() ? closeFindPanel() : openFindPanel()),
+  new: newFile,
+  open: openFile,
+  save: saveFile,
+  'save-as': saveFileAs,
   'view-editor': setView('editor'),
   'view-split': setView('split'),
   'view-preview': setView('preview'),

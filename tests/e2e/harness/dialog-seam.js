@@ -7,10 +7,15 @@
  *   await dialogs.answer('cancel', 'yes');   // then a cancel, then Yes to a question
  *   await dialogs.shown()                     // every dialog so far: [{ dialog, proposed | title, message, kind }]
  *   await dialogs.opened()                    // URLs handed to the system browser
+ *
+ *   const { app, dialogs, folder, close } = await launchWithDialogs('scrivlet-x-');
+ *     the program with answerable dialogs and an empty scratch folder; close() removes all
  */
 import { mkdtemp, readFile, rm, writeFile, appendFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+import { launchScrivlet } from './index.js';
 
 async function readLines(path) {
   try {
@@ -37,5 +42,21 @@ export async function createDialogSeam() {
       await writeFile(`${answers}.log`, '');
     },
     remove: () => rm(folder, { recursive: true, force: true }),
+  };
+}
+
+export async function launchWithDialogs(prefix) {
+  const folder = await mkdtemp(join(tmpdir(), prefix));
+  const dialogs = await createDialogSeam();
+  const app = await launchScrivlet({ env: dialogs.env });
+  return {
+    app,
+    dialogs,
+    folder,
+    close: async () => {
+      await app.quit();
+      await dialogs.remove();
+      await rm(folder, { recursive: true, force: true });
+    },
   };
 }

@@ -82,6 +82,10 @@ export default {
   },
   file: {
     discardConfirm: 'Discard current changes?',
+    closeWindowConfirm: 'There are unsaved changes. Close Scrivlet and discard them?',
+    changedOnDisk: '"{name}" changed on disk. Discard your changes and reload it?',
+    reloaded: 'Reloaded from disk: {name}',
+    removedOnDisk: '"{name}" is no longer on disk: save it to keep it',
     untitled: 'Untitled',
   },
   recents: {
@@ -136,5 +140,10 @@ export default {
       undo: 'Undo',
       redo: 'Redo',
     },
+  },
+  links: {
+    unsupported: 'This link does not open from the preview: {href}',
+    needsFolder: 'Save the document to follow relative links: {href}',
+    failed: 'Could not open {href}: {error}',
   },
 };

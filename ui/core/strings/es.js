@@ -82,6 +82,10 @@ export default {
   },
   file: {
     discardConfirm: '¿Descartar cambios actuales?',
+    closeWindowConfirm: 'Hay cambios sin guardar. ¿Cerrar Scrivlet y descartarlos?',
+    changedOnDisk: '«{name}» ha cambiado en el disco. ¿Descartar tus cambios y volver a cargarlo?',
+    reloaded: 'Recargado desde el disco: {name}',
+    removedOnDisk: '«{name}» ya no está en el disco: guárdalo para conservarlo',
     untitled: 'Sin título',
   },
   recents: {
@@ -136,5 +140,10 @@ export default {
       undo: 'Deshacer',
       redo: 'Rehacer',
     },
+  },
+  links: {
+    unsupported: 'Este enlace no se abre desde la vista previa: {href}',
+    needsFolder: 'Guarda el documento para seguir enlaces relativos: {href}',
+    failed: 'No se pudo abrir {href}: {error}',
   },
 };

@@ -5,6 +5,7 @@
   const EXTERNAL = /^(https?:\/\/|mailto:|tel:)/i;
   const install = () => {
     document.body?.addEventListener('click', (event) => {
+      if (event.defaultPrevented) return;
       const link = event.target instanceof Element ? event.target.closest('a') : null;
       const address = typeof link?.href === 'string' ? link.href : '';
       if (!link || !address || !EXTERNAL.test(address) || link.target !== '_blank') return;

@@ -1,0 +1,106 @@
+// Documents benchmark in the real program (WebKitGTK under Xvfb), measured in the page:
+//  - opening a 10 MB Markdown file by path ("file-open") until its text is in the editor, and
+//    until the preview has rendered it;
+//  - saving it (Save on the active, edited tab) until the tab is clean again;
+//  - one bridge round trip (a file stamp), averaged;
+//  - switching between two 5 MB tabs, to the next painted frame.
+// Run: scripts/build.sh && node bench/documents.mjs
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchScrivlet } from '../tests/e2e/harness/index.js';
+
+const MB = 1024 * 1024;
+const ROUND_TRIPS = 200;
+const SWITCHES = 10;
+
+function markdown(bytes) {
+  const block = '## Section\n\nSome *words* in a paragraph with `code` and a [link](https://example.com).\n\n- item one\n- item two\n\n';
+  return block.repeat(Math.ceil(bytes / block.length)).slice(0, bytes);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// In the page: hands the path to the file-open listener and times the text's arrival and the render.
+async function openByPath(app, path, name) {
+  return app.execute(
+    (file, tabName) =>
+      new Promise((done) => {
+        const start = performance.now();
+        let inEditor = null;
+        window.addEventListener(
+          'preview-updated',
+          function rendered() {
+            if (inEditor === null) return;
+            window.removeEventListener('preview-updated', rendered);
+            done({ inEditor, rendered: performance.now() - start });
+          },
+        );
+        const editor = document.getElementById('editor');
+        editor.addEventListener('input', function loaded() {
+          if (document.querySelector('#tab-bar .tab.active .tab-name')?.textContent !== tabName) return;
+          editor.removeEventListener('input', loaded);
+          inEditor = performance.now() - start;
+        });
+        const detail = JSON.stringify({ name: 'file-open', payload: file });
+        document.dispatchEvent(new CustomEvent('scrivlet-host-event', { detail }));
+      }),
+    path,
+    name,
+  );
+}
+
+const folder = await mkdtemp(join(tmpdir(), 'scrivlet-bench-'));
+const app = await launchScrivlet();
+try {
+  const big = join(folder, 'big.md');
+  await writeFile(big, markdown(10 * MB));
+  const open = await openByPath(app, big, 'big.md');
+  console.log(`open 10 MB by path: text in the editor ${open.inEditor.toFixed(0)} ms (target 300), preview rendered ${open.rendered.toFixed(0)} ms`);
+
+  const save = await app.execute(
+    () =>
+      new Promise((done) => {
+        const editor = document.getElementById('editor');
+        editor.applyEdit({ from: 0, to: 0, insert: 'x' });
+        const start = performance.now();
+        document.querySelector('[data-action="save"]').click();
+        const poll = () =>
+          document.querySelector('#tab-bar .tab.active.dirty') ? setTimeout(poll, 1) : done(performance.now() - start);
+        poll();
+      }),
+  );
+  console.log(`save 10 MB: ${save.toFixed(0)} ms (target 200)`);
+
+  const trip = await app.execute(async (path, count) => {
+    await window.scrivletHost.call('fileStamp', { path });
+    const start = performance.now();
+    for (let i = 0; i < count; i++) await window.scrivletHost.call('fileStamp', { path });
+    return (performance.now() - start) / count;
+  }, big, ROUND_TRIPS);
+  console.log(`bridge round trip: ${trip.toFixed(2)} ms (target 2)`);
+
+  const first = join(folder, 'five-a.md');
+  const second = join(folder, 'five-b.md');
+  await writeFile(first, markdown(5 * MB));
+  await writeFile(second, markdown(5 * MB).replaceAll('Section', 'Chapter'));
+  await openByPath(app, first, 'five-a.md');
+  await openByPath(app, second, 'five-b.md');
+  const switches = await app.execute(async (count) => {
+    const times = [];
+    const tabOf = (name) =>
+      [...document.querySelectorAll('#tab-bar .tab')].find((tab) => tab.querySelector('.tab-name').textContent === name);
+    for (let i = 0; i < count; i++) {
+      const target = tabOf(i % 2 ? 'five-b.md' : 'five-a.md');
+      const start = performance.now();
+      target.click();
+      await new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame)));
+      times.push(performance.now() - start);
+    }
+    return times;
+  }, SWITCHES);
+  console.log(`switch between two 5 MB tabs, to a painted frame: median ${median(switches).toFixed(0)} ms, max ${Math.max(...switches).toFixed(0)} ms (target 100)`);
+} finally {
+  await app.quit();
+  await rm(folder, { recursive: true, force: true });
+}

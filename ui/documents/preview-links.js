@@ -1,0 +1,66 @@
+// What a click on a link in the preview does, and images beside the document. Nothing in a
+// document may take the page elsewhere: every link is handled here.
+import { translate } from '../core/i18n.js';
+import { showToast } from '../core/toast.js';
+import { HostBridge, documentImageUrl, isHostAvailable } from '../bridge/host-bridge.js';
+import { getActiveTab } from './tabs.js';
+import { isMarkdownPath, isRelativeAddress, resolveAgainstDocument } from './document-paths.js';
+
+const EXTERNAL = /^(https?:\/\/|mailto:|tel:)/i;
+
+function scrollToFragment(preview, fragment) {
+  let id = fragment;
+  try {
+    id = decodeURIComponent(fragment);
+  } catch {
+    // Taken as written.
+  }
+  const target = id === '' ? null : preview.querySelector(`[id="${CSS.escape(id)}"], [name="${CSS.escape(id)}"]`);
+  if (target) target.scrollIntoView({ block: 'start' });
+  else if (id === '' || id === 'top') preview.scrollTop = 0;
+}
+
+function followLink(preview, href, openPath) {
+  if (href.startsWith('#')) {
+    scrollToFragment(preview, href.slice(1));
+    return;
+  }
+  if (EXTERNAL.test(href)) {
+    HostBridge.openInSystemBrowser(href).catch((failure) => {
+      console.error('openInSystemBrowser failed:', failure);
+      showToast(translate('links.failed', { href, error: failure?.message ?? String(failure) }), 'error');
+    });
+    return;
+  }
+  const documentPath = getActiveTab()?.filePath ?? null;
+  const target = resolveAgainstDocument(documentPath, href);
+  if (target && isMarkdownPath(target) && isHostAvailable()) {
+    openPath(target);
+    return;
+  }
+  const key = isRelativeAddress(href) && !documentPath ? 'links.needsFolder' : 'links.unsupported';
+  showToast(translate(key, { href }), 'info');
+}
+
+/** Links in the preview: fragments scroll it, web links go to the browser, Markdown files open. */
+export function wirePreviewLinks(openPath) {
+  const preview = document.getElementById('preview');
+  if (!preview) return;
+  preview.addEventListener('click', (event) => {
+    const link = event.target.closest?.('a[href]');
+    if (!link || !preview.contains(link)) return;
+    event.preventDefault();
+    followLink(preview, link.getAttribute('href').trim(), openPath);
+  });
+  // Images named relative to the document come from its folder, served read-only by the host.
+  window.addEventListener('preview-updated', () => showDocumentImages(preview));
+}
+
+export function showDocumentImages(preview) {
+  const documentPath = getActiveTab()?.filePath ?? null;
+  if (!isHostAvailable() || !documentPath) return;
+  for (const image of preview.querySelectorAll('img[src]')) {
+    const path = resolveAgainstDocument(documentPath, image.getAttribute('src'));
+    if (path) image.src = new URL(documentImageUrl(path), location.href).href;
+  }
+}
