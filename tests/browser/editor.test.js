@@ -212,6 +212,11 @@ describe('gutter, statistics and caret', () => {
     assert.equal(last.pairs.at(-1)[0], '200', 'the last number is the current count');
   });
 
+  test('the editable text keeps spell checking, autocorrection and capitalisation off', async () => {
+    const attributes = await page.$eval('#editor .cm-content', (c) => [c.spellcheck, c.getAttribute('autocorrect'), c.getAttribute('autocapitalize'), c.contentEditable]);
+    assert.deepEqual(attributes, [false, 'off', 'off', 'true']);
+  });
+
   test('word wrap switches the editor\'s no-wrap class and its button', async () => {
     const wrapState = () => page.evaluate(() => [
       document.getElementById('editor').classList.contains('no-wrap'),

@@ -3,6 +3,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp } from './harness.js';
 import { loadEditorText } from './editor-cases.js';
+import { renderMarkdown } from '../../ui/render/markdown.js';
+import { wrapTables } from '../../ui/render/table-wrappers.js';
 
 let app;
 let page;
@@ -97,6 +99,42 @@ describe('rendering', () => {
     assert.match(paragraph[2], /^Error al renderizar: \S/);
     assert.ok(await page.$eval('#preview-notice', (n) => n.classList.contains('hidden')));
     assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Sin encabezados');
+  });
+
+  test('an edit replaces only the blocks that changed, and the preview reads as a whole render', async () => {
+    const parts = Array.from({ length: 30 }, (_, i) => `## Part ${i}\n\nText ${i} with *em* and :smile:.`);
+    await load(parts.join('\n\n'));
+    await page.evaluate(() => {
+      window.__kept = [...document.getElementById('preview').shadowRoot.firstElementChild.children];
+    });
+    parts[10] = '## Part 10 changed\n\nNew text.\n\n- a list';
+    const text = parts.join('\n\n');
+    await load(text);
+    const { same, total, html, whole } = await page.evaluate((expected) => {
+      const preview = document.getElementById('preview').shadowRoot.firstElementChild;
+      const now = [...preview.children];
+      // The same HTML parsed in one piece, as a render from scratch would show it.
+      const fresh = document.createElement('div');
+      fresh.innerHTML = expected;
+      return { same: now.filter((el) => window.__kept.includes(el)).length, total: now.length, html: preview.innerHTML, whole: fresh.innerHTML };
+    }, wrapTables(renderMarkdown(text)));
+    // 60 elements before; part 10's two replaced by three, the other 58 kept.
+    assert.equal(total, 61);
+    assert.equal(same, 58);
+    assert.match(html, /<h2 id="part-9">[^]*<h2 id="part-10-changed">Part 10 changed<\/h2>\n<p>New text.<\/p>\n<ul>\n<li>a list<\/li>\n<\/ul>\n<h2 id="part-11">/);
+    assert.equal(html, whole);
+  });
+
+  test('raw HTML whose tags stay open renders as in one piece', async () => {
+    const text = '# A\n\nsome <b>bold\n\nstill bold?';
+    await load(`${text} no`);
+    await load(text);
+    const { html, whole } = await page.evaluate((expected) => {
+      const fresh = document.createElement('div');
+      fresh.innerHTML = expected;
+      return { html: document.getElementById('preview').shadowRoot.firstElementChild.innerHTML, whole: fresh.innerHTML };
+    }, wrapTables(renderMarkdown(text)));
+    assert.equal(html, whole);
   });
 
   test('the same text again is not converted again', async () => {

@@ -1,6 +1,7 @@
 import { convertForPreview, prepareConverter } from '../render/render-service.js';
 import { translate } from '../core/i18n.js';
 import contentStyles from '../styles/preview-content.css?inline';
+import { showBlocks } from './preview-blocks.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
@@ -12,6 +13,7 @@ let preview = null; // the scroll container; its shadow root holds the document
 let content = null; // the rendered document's container inside that root
 let notice = null;
 let staleSeconds = null; // the deadline shown in the notice while the preview is out of date
+let shownBlocks = null; // the blocks on show, when the last render came as blocks
 let renderTimer = null;
 let syncingScroll = false;
 
@@ -63,6 +65,16 @@ function showError(message) {
   paragraph.setAttribute('style', 'color: var(--danger)');
   paragraph.textContent = ERROR_PREFIX + message;
   content.replaceChildren(paragraph);
+  shownBlocks = null;
+}
+
+function showResult({ html, blocks }) {
+  if (blocks) {
+    shownBlocks = showBlocks(content, blocks, shownBlocks);
+  } else {
+    showDocument(html);
+    shownBlocks = null;
+  }
 }
 
 function showNotice() {
@@ -85,7 +97,7 @@ export async function renderPreview(text) {
   } else if (!result.unchanged) {
     staleSeconds = null;
     if (result.error !== undefined) showError(result.error);
-    else showDocument(result.html);
+    else showResult(result);
   }
   showNotice();
   return true;
