@@ -38,7 +38,7 @@ function armMeasurement() {
           const notice = document.getElementById('preview-notice');
           const outcome = !notice.classList.contains('hidden')
             ? 'out-of-date notice'
-            : document.querySelector('#preview > p[style]')?.textContent.startsWith('Error al renderizar: ')
+            : document.getElementById('preview').shadowRoot.querySelector('> p[style]')?.textContent.startsWith('Error al renderizar: ')
               ? 'error paragraph'
               : 'rendered';
           state.done = { ms: performance.now() - state.key, longestStall: state.longestStall, outcome };
@@ -57,6 +57,10 @@ async function loadDocument(app, text) {
   // Not awaited in one call: a large first render outlasts a WebDriver call.
   await app.execute(`window.__loaded = false; (${loadEditorText})(arguments[0]).then(() => { window.__loaded = true; });`, text);
   await app.waitFor(() => window.__loaded, { timeout: 300_000, interval: 200 });
+  // The first layout and paint of a large preview are the load's, not the next keystroke's.
+  await app.execute(`window.__settled = false; void document.getElementById('preview').scrollHeight;
+    requestAnimationFrame(() => requestAnimationFrame(() => { window.__settled = true; }));`);
+  await app.waitFor(() => window.__settled, { timeout: 300_000, interval: 200 });
 }
 
 async function benchKeystrokes(app) {
@@ -75,8 +79,8 @@ async function benchKeystrokes(app) {
       runs.push(await awaitMeasurement(app, 120_000));
     }
     const ms = median(runs.map((r) => r.ms));
-    const stall = Math.max(...runs.map((r) => r.longestStall));
-    row(label, `${ms.toFixed(0).padStart(6)} ms   longest timer stall ${stall.toFixed(0)} ms   (${runs.map((r) => r.outcome).join(', ')})`);
+    const stalls = runs.map((r) => r.longestStall.toFixed(0)).join(', ');
+    row(label, `${ms.toFixed(0).padStart(6)} ms   longest timer stalls ${stalls} ms   (${runs.map((r) => r.outcome).join(', ')})`);
   }
 }
 

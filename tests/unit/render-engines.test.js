@@ -8,7 +8,7 @@ import { readFileSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Tokenizer } from 'marked';
-import { markdownConverter, renderMarkdown } from '../../ui/render/markdown.js';
+import { markdownConverter, renderMarkdown, renderMarkdownBlocks } from '../../ui/render/markdown.js';
 import { isAnchoredAtStart } from '../../ui/render/linear-rules.js';
 import { mixedDocument } from '../../bench/corpus.mjs';
 import { runInJsc } from '../jsc/jsc.mjs';
@@ -114,6 +114,21 @@ test('Node: the same HTML as the converter on its plain tables', () => {
   assert.ok(TEXTS.length > 700);
   const pairs = TEXTS.map((text) => [attempt(renderMarkdown, text), attempt(plainRender, text)]);
   assert.deepEqual(differences(pairs), []);
+});
+
+test('the blocks apart join to the whole HTML; raw HTML anywhere is flagged', () => {
+  const joined = TEXTS.map((text) => [attempt((t) => renderMarkdownBlocks(t).blocks.join(''), text), attempt(renderMarkdown, text)]);
+  assert.deepEqual(differences(joined), []);
+  const cases = [
+    ['# a\n\npara *em* `<b>`\n\n```html\n<b>\n```', false],
+    ['a <b>x\n\nb', true],
+    ['<div>\nx\n</div>', true],
+    ['Term\n: <i>definition', true],
+    ['x[^1]\n\n[^1]: <!-- note -->', true],
+    ['> [!NOTE]\n> a <br> b', true],
+    ['| a |\n|---|\n| <u>b</u> |', true],
+  ];
+  for (const [text, hasRawHtml] of cases) assert.equal(renderMarkdownBlocks(text).hasRawHtml, hasRawHtml, text);
 });
 
 test('JavaScriptCore: the same HTML as on the plain tables, and as in Node', async () => {

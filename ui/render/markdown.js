@@ -1,4 +1,4 @@
-import { Marked } from 'marked';
+import { Marked, Parser } from 'marked';
 import { escapeAll, escapeText } from './converter-escape.js';
 import { highlightCode } from './highlight.js';
 import { HeadingSlugger } from './heading-slugger.js';
@@ -87,6 +87,40 @@ function imageRule() {
   };
 }
 
+// The HTML of each top-level block of the last conversion, and whether the
+// document holds raw HTML (whose open tags could reach into later blocks).
+let lastBlocks = [];
+let lastHasRawHtml = false;
+
+function holdsRawHtml(tokens) {
+  const seen = new Set();
+  const visit = (value) => {
+    if (value === null || typeof value !== 'object' || seen.has(value)) return false;
+    seen.add(value);
+    if (value.type === 'html') return true;
+    return Object.values(value).some(visit);
+  };
+  return visit(tokens);
+}
+
+// Renders the top-level blocks one by one (the same HTML, joined), so the
+// preview can replace only the blocks that changed.
+function blockRecordRule() {
+  return {
+    hooks: {
+      provideParser(blockType) {
+        if (!blockType) return false;
+        return (tokens, options) => {
+          const parser = new Parser(options);
+          lastBlocks = tokens.map((token) => parser.parse([token]));
+          lastHasRawHtml = holdsRawHtml(tokens);
+          return lastBlocks.join('');
+        };
+      },
+    },
+  };
+}
+
 const slugger = new HeadingSlugger();
 
 // The order matters: block and inline rules installed later are tried first,
@@ -94,6 +128,7 @@ const slugger = new HeadingSlugger();
 export const markdownConverter = new Marked(codeBlockRule(), imageRule());
 // Before any rule is installed, so every rule runs on the linear tables.
 markdownConverter.setOptions({ tokenizer: linearTokenizer() });
+markdownConverter.use(blockRecordRule());
 markdownConverter.use(headingRule(slugger));
 // Footnotes (definitions, references, section, placement walk).
 markdownConverter.use(footnoteExtension());
@@ -108,4 +143,14 @@ markdownConverter.use({
 /** Converts a whole Markdown document to an HTML fragment; throws the converter's error. */
 export function renderMarkdown(markdown) {
   return markdownConverter.parse(markdown);
+}
+
+/**
+ * Converts a whole document as renderMarkdown does, giving the HTML of each
+ * top-level block apart (joined, they are renderMarkdown's result) and whether
+ * the document holds raw HTML.
+ */
+export function renderMarkdownBlocks(markdown) {
+  renderMarkdown(markdown);
+  return { blocks: lastBlocks, hasRawHtml: lastHasRawHtml };
 }

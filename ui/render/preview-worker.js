@@ -1,6 +1,6 @@
 // Converts documents off the page thread, so a pathological document can be
 // stopped without freezing the window.
-import { renderMarkdown } from './markdown.js';
+import { renderMarkdown, renderMarkdownBlocks } from './markdown.js';
 import { wrapTables } from './table-wrappers.js';
 
 // One conversion of every common construct as the worker starts: the engine
@@ -15,14 +15,20 @@ const WARM_UP_TEXT = [
   'Term\n: Definition',
   'Underlined\n---',
   '[^n]: The note.',
-]
-  .join('\n\n')
-  .repeat(4);
+].join('\n\n');
 renderMarkdown(WARM_UP_TEXT);
+
+// Blocks apart, so the page can replace only those that changed; a document with
+// raw HTML goes whole, since its open tags may reach into later blocks.
+function convert(text) {
+  const { blocks, hasRawHtml } = renderMarkdownBlocks(text);
+  if (hasRawHtml) return { html: wrapTables(blocks.join('')) };
+  return { blocks: blocks.filter((html) => html !== '').map(wrapTables) };
+}
 
 self.onmessage = ({ data: { id, text } }) => {
   try {
-    self.postMessage({ id, html: wrapTables(renderMarkdown(text)) });
+    self.postMessage({ id, ...convert(text) });
   } catch (err) {
     self.postMessage({ id, error: err instanceof Error ? err.message : String(err) });
   }

@@ -9,7 +9,7 @@ import { wireToolbar } from './toolbar.js';
 import { wireDivider } from './divider.js';
 import { wireShortcutsOverlay } from './shortcuts-overlay.js';
 import { wireKeyBindings } from './key-bindings.js';
-import { initPreview } from '../preview/preview.js';
+import { initPreview, previewContent } from '../preview/preview.js';
 import { initToc } from '../preview/toc.js';
 import { clearPreviewHighlights, highlightInPreview } from '../preview/find-marks.js';
 import { defineEditorElement } from '../editor/editor-surface.js';
@@ -79,7 +79,7 @@ export function startInterface() {
   wireOpenDocumentsReport();
   wireDiskChanges();
   if (wireTabs()) {
-    wirePreviewLinks(loadFileByPath);
+    wirePreviewLinks(previewContent(), loadFileByPath);
     wireWindowClose();
     wireRecoveryCopies();
   }

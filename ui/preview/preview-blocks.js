@@ -1,0 +1,70 @@
+// Shows a rendered document given as the HTML of its top-level blocks: only the
+// blocks that differ from those shown are parsed and swapped in, so an edit in a
+// large document costs the engine the changed blocks, not a whole new preview
+// to parse and lay out. Blocks hold no raw HTML (see the conversion worker), so
+// each parses the same alone as in the whole document.
+
+// Parsed between blocks to tell their nodes apart; the blocks hold no comments.
+const BLOCK_BREAK = '<!---->';
+
+/**
+ * Parses block HTML in a detached element: the nodes of each block, and all of
+ * them in one fragment to insert at once.
+ */
+function parseBlocks(blocks) {
+  if (blocks.length === 0) return { groups: [], fragment: document.createDocumentFragment() };
+  const holder = document.createElement('div');
+  holder.innerHTML = blocks.join(BLOCK_BREAK);
+  const groups = [[]];
+  const breaks = [];
+  for (const node of holder.childNodes) {
+    if (node.nodeType === Node.COMMENT_NODE) {
+      breaks.push(node);
+      groups.push([]);
+    } else {
+      groups.at(-1).push(node);
+    }
+  }
+  for (const node of breaks) node.remove();
+  const range = document.createRange();
+  range.selectNodeContents(holder);
+  return { groups, fragment: range.extractContents() };
+}
+
+/** Removes the nodes of the given groups, which stand one after another. */
+function removeGroups(groups) {
+  const nodes = groups.flat();
+  if (nodes.length === 0) return;
+  const range = document.createRange();
+  range.setStartBefore(nodes[0]);
+  range.setEndAfter(nodes.at(-1));
+  range.deleteContents();
+}
+
+/** The first node of the first non-empty group, or null. */
+function firstNodeOf(groups) {
+  return groups.find((group) => group.length > 0)?.[0] ?? null;
+}
+
+/**
+ * Replaces the blocks of `preview` that changed since `shown` (what the last
+ * call returned; null when the preview was last filled some other way) and
+ * returns what it now shows.
+ */
+export function showBlocks(preview, blocks, shown) {
+  if (!shown) {
+    const { groups, fragment } = parseBlocks(blocks);
+    preview.replaceChildren(fragment);
+    return { blocks, groups };
+  }
+  const limit = Math.min(blocks.length, shown.blocks.length);
+  let start = 0;
+  while (start < limit && blocks[start] === shown.blocks[start]) start++;
+  let end = 0;
+  while (end < limit - start && blocks.at(-1 - end) === shown.blocks.at(-1 - end)) end++;
+  const kept = shown.groups.length - end;
+  const { groups, fragment } = parseBlocks(blocks.slice(start, blocks.length - end));
+  removeGroups(shown.groups.slice(start, kept));
+  preview.insertBefore(fragment, firstNodeOf(shown.groups.slice(kept)));
+  return { blocks, groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)] };
+}
