@@ -32,7 +32,8 @@ test('typing renders after the debounce, not before, then the contents list foll
     document.getElementById('editor').addEventListener('input', () => window.__log.push(['input', performance.now()]));
   });
   await typeIntoEmptyEditor('# First\n\n## Second *part*\n\n```cpp\nint x;\n```\n');
-  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('pre code'));
+  // A render may land mid-typing on a loaded machine: wait for the one of the whole text.
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('pre code')?.textContent === 'int x;\n');
   // Every render follows a pause of at least 150 ms in the typing: some keystroke before
   // it with no other keystroke in the 150 ms after it. (On a loaded machine the keys may
   // come slower than that, and a render may then land just after a later keystroke.)

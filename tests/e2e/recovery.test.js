@@ -2,6 +2,7 @@
 // no copy behind.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -47,6 +48,28 @@ describe('recovery copies', () => {
     assert.ok(toasts.some((text) => /recuper|recovered/i.test(text)), toasts.join(' | '));
     // The restored tab keeps its copy until it is saved or closed.
     assert.equal((await copiesIn(dataHome)).length, 1);
+  });
+
+  test('text typed before the web process crashes survives its reload and a later start', async () => {
+    const dataHome = await createDataHome();
+    const first = await launch({ dataHome });
+    await typeInEditor(first, 'crash-proof');
+    await sleep(2500);
+    const programPid = await first.programPid();
+    const webProcesses = execFileSync('pgrep', ['-P', String(programPid), '-f', 'WebKitWebProcess'], { encoding: 'utf8' })
+      .split('\n')
+      .filter(Boolean);
+    assert.ok(webProcesses.length > 0, 'no web process found under the program');
+    for (const pid of webProcesses) process.kill(Number(pid), 'SIGKILL');
+    // The host reloads the interface, which must not drop the copy it restores from.
+    await sleep(4000);
+    assert.equal((await copiesIn(dataHome)).length, 1);
+    process.kill(programPid, 'SIGKILL');
+    await first.waitForExit();
+
+    const second = await launch({ dataHome });
+    await second.waitFor(() => document.getElementById('editor').value === 'crash-proof', { timeout: 10000 });
+    assert.equal((await dirtyTabs(second)).length, 1);
   });
 
   test('a saved tab leaves no recovery copy', async () => {
