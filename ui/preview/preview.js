@@ -1,6 +1,6 @@
 import { convertForPreview, prepareConverter } from '../render/render-service.js';
 import { translate } from '../core/i18n.js';
-import { showBlocks } from './preview-blocks.js';
+import { showBlocks, showWholeHtml } from './preview-blocks.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
@@ -27,7 +27,7 @@ function showResult({ html, blocks }) {
   if (blocks) {
     shownBlocks = showBlocks(preview, blocks, shownBlocks);
   } else {
-    preview.innerHTML = html;
+    showWholeHtml(preview, html);
     shownBlocks = null;
   }
 }
