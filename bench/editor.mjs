@@ -5,10 +5,10 @@
 // Every figure is measured in the page, from the real key's "keydown" (or the button's
 // "click") to the frame painted after it (an animation frame, then a task after it),
 // with the whole interface listening: the editing surface, the edit handler, gutter,
-// status bar, preview scheduling. Typing comes as one sequence of real keys 80 ms
-// apart, as a quick typist's, so the 150 ms preview debounce fires only after the
-// series; commands come one at a time. The program is left to settle (preview
-// re-rendered) before each series.
+// status bar, preview scheduling. Each key or command comes once the frame after the
+// previous one is out, so each is measured on its own; when that takes longer than
+// 150 ms the preview re-renders between presses, as it would for a slow typist. The
+// program is left to settle (preview re-rendered) before each series.
 //
 // Beside the editor, in the same run and the same window, a plain text area (the editor
 // this program had before) gets the same keys at 1 MB: the ratio shows the gain. It has
@@ -166,7 +166,7 @@ async function strokes(app, count, press) {
 async function settle(app) {
   // The preview renders 150 ms after the last edit: wait for it (and a little more) before the next series.
   await app.execute(() => new Promise((done) => {
-    const giveUp = setTimeout(done, 30000);
+    const giveUp = setTimeout(done, 15000);
     window.addEventListener('preview-updated', () => {
       clearTimeout(giveUp);
       setTimeout(done, 100);
@@ -174,32 +174,11 @@ async function settle(app) {
   }));
 }
 
-// A typist's pace: a key every 80 ms, closer than the preview's 150 ms debounce.
-const TYPING_GAP_MS = 80;
-
-/** `count` real key presses sent as one sequence at a typist's pace; key-down to painted frame of each. */
-async function typeAtPace(app, count) {
-  await app.execute(() => { window.__strokes = []; });
-  const actions = [];
-  for (let i = 0; i < count; i++) {
-    actions.push({ type: 'keyDown', value: 'x' }, { type: 'keyUp', value: 'x' }, { type: 'pause', duration: TYPING_GAP_MS });
-  }
-  await app.keyActions(actions);
-  return app.execute((n) => new Promise((done) => {
-    const check = () => {
-      const strokes = window.__strokes;
-      if (strokes.length >= n && strokes.every((s) => s.painted !== undefined)) done(strokes.map((s) => s.painted - s.down));
-      else setTimeout(check, 5);
-    };
-    check();
-  }), count);
-}
-
 async function typingSeries(app, target, size, text, count) {
   const label = target === 'editor' ? 'editor' : 'text area';
   for (const where of ['start', 'middle', 'end']) {
     await placeCaret(app, target, where);
-    const times = await typeAtPace(app, count);
+    const times = await strokes(app, count, () => app.typeKeys('x'));
     report(`${label}, ${size} MB, key at the ${where}`, times, target === 'editor' ? (size <= 1 ? '≤ 16 / ≤ 50' : '≤ 33 median') : '');
     if (target === 'editor') await settle(app);
   }

@@ -58,6 +58,8 @@ async function benchmarkProgram(text) {
   const app = await launchScrivlet({ env: { SCRIVLET_TEST_DIALOG_ANSWERS: answers, SCRIVLET_TEST_PRINT_TO: pdf } });
   try {
     await app.execute(loadEditorText, text);
+    // Let the page lay out the 1 MB preview before the first click.
+    await app.execute(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 1000))));
     console.log(`\n${(text.length / MB).toFixed(2)} MB document in the real program (WebKitGTK), ${ROUNDS} rounds`);
     for (const { id, ext } of PARTS.includes('files') ? FORMATS : []) {
       const times = [];

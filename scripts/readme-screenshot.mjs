@@ -36,7 +36,7 @@ A footnote for later.[^1]
 const app = await launchScrivlet();
 try {
   await app.execute(loadEditorText, SAMPLE);
-  await app.waitFor(() => document.querySelector('#preview table'), { timeout: 10000 });
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('table'), { timeout: 10000 });
   await new Promise((done) => setTimeout(done, 500));
   const target = fileURLToPath(new URL('../docs/screenshot.png', import.meta.url));
   await app.screenshot(target);

@@ -101,6 +101,23 @@ TEST(BridgeRequest, RefusesBadMessagesWithAClearError) {
          "setOpenDocuments: paths must be a list of paths"},
         {R"({"op":"setOpenDocuments","args":{"paths":["rel.md"]}})",
          "setOpenDocuments: paths must be an absolute path: rel.md"},
+        {R"({"op":"keepRecoveryCopy","args":{"name":"a","text":"x"}})",
+         "keepRecoveryCopy: id is missing"},
+        {R"({"op":"keepRecoveryCopy","args":{"id":"../up","name":"a","text":"x"}})",
+         "keepRecoveryCopy: id must be 1 to 64 letters"},
+        {R"({"op":"keepRecoveryCopy","args":{"id":"","name":"a","text":"x"}})",
+         "keepRecoveryCopy: id must be 1 to 64 letters"},
+        {R"({"op":"keepRecoveryCopy","args":{"id":"t-1","name":"a"}})",
+         "keepRecoveryCopy: text is missing"},
+        {R"({"op":"keepRecoveryCopy","args":{"id":"t-1","text":"x"}})",
+         "keepRecoveryCopy: name is missing"},
+        {R"({"op":"keepRecoveryCopy","args":{"id":"t-1","name":"a","text":"x","path":"a.md"}})",
+         "keepRecoveryCopy: path must be an absolute path: a.md"},
+        {R"({"op":"keepRecoveryCopy","args":{"id":"t-1","name":"a","text":"x","path":3}})",
+         "keepRecoveryCopy: path must be a string"},
+        {R"({"op":"dropRecoveryCopy","args":{"id":"a/b"}})",
+         "dropRecoveryCopy: id must be 1 to 64 letters"},
+        {R"({"op":"dropRecoveryCopy","args":{}})", "dropRecoveryCopy: id is missing"},
     };
     for (const auto& [message, error] : cases) {
         Result<BridgeRequest> request = decodeBridgeRequest(message);
@@ -108,6 +125,24 @@ TEST(BridgeRequest, RefusesBadMessagesWithAClearError) {
         EXPECT_EQ(request.error().message.rfind(error, 0), 0u)
             << message << " gave " << request.error().message;
     }
+}
+
+TEST(BridgeRequest, DecodesRecoveryCopies) {
+    Result<BridgeRequest> keep = decodeBridgeRequest(
+        R"({"op":"keepRecoveryCopy","args":{"id":"tab-17_2","name":"n.md","text":"hi","path":"/d/n.md"}})");
+    ASSERT_TRUE(keep) << keep.error().message;
+    EXPECT_EQ(keep.value().op, BridgeOp::KeepRecoveryCopy);
+    EXPECT_EQ(keep.value().recoveryId, "tab-17_2");
+    EXPECT_EQ(keep.value().name, "n.md");
+    EXPECT_EQ(keep.value().text, "hi");
+    EXPECT_EQ(keep.value().path, "/d/n.md");
+    Result<BridgeRequest> untitled = decodeBridgeRequest(
+        R"({"op":"keepRecoveryCopy","args":{"id":"t","name":"Untitled","text":"","path":null}})");
+    ASSERT_TRUE(untitled) << untitled.error().message;
+    EXPECT_EQ(untitled.value().path, "");
+    EXPECT_TRUE(decodeBridgeRequest(R"({"op":"readRecoveryCopies","args":{}})"));
+    EXPECT_FALSE(isRecoveryId(std::string(65, 'a')));
+    EXPECT_TRUE(isRecoveryId(std::string(64, 'a')));
 }
 
 TEST(BridgeRequest, HandsOnlyWebMailAndTelephoneAddressesToTheBrowser) {

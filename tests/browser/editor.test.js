@@ -40,7 +40,7 @@ describe('formatting commands', () => {
       await setEditor('‹abc›');
       await page.click('#toolbar [data-action="bold"]');
       assert.equal(await editorState(), '**abc**|');
-      await page.waitForFunction(() => document.querySelector('#preview strong')?.textContent === 'abc');
+      await page.waitForFunction(() => document.getElementById('preview').shadowRoot.querySelector('strong')?.textContent === 'abc');
     } finally {
       await page.click('#toolbar [data-action="view-split"]');
     }
@@ -210,6 +210,11 @@ describe('gutter, statistics and caret', () => {
     }
     const last = await page.evaluate(gutterRows, 1e6);
     assert.equal(last.pairs.at(-1)[0], '200', 'the last number is the current count');
+  });
+
+  test('the editable text keeps spell checking, autocorrection and capitalisation off', async () => {
+    const attributes = await page.$eval('#editor .cm-content', (c) => [c.spellcheck, c.getAttribute('autocorrect'), c.getAttribute('autocapitalize'), c.contentEditable]);
+    assert.deepEqual(attributes, [false, 'off', 'off', 'true']);
   });
 
   test('word wrap switches the editor\'s no-wrap class and its button', async () => {
@@ -418,19 +423,19 @@ describe('find panel', () => {
     await page.keyboard.press('End');
     await page.keyboard.type(' ab');
     assert.deepEqual(await counter(), ['2 de 3', false]);
-    await page.waitForFunction(() => document.querySelectorAll('#preview mark.search-highlight').length === 3);
+    await page.waitForFunction(() => document.getElementById('preview').shadowRoot.querySelectorAll('mark.search-highlight').length === 3);
     await page.keyboard.press('Escape');
   });
 
   test('closing removes every mark, merges the text nodes and focuses the editor', async () => {
     await load('# Title foo\n\nsome foo text with *foo* and foo.\n\n- foo item');
-    const clean = await page.$eval('#preview', (p) => p.innerHTML);
+    const clean = await page.$eval('#preview .markdown-preview', (p) => p.innerHTML);
     await page.keyboard.press('Control+f');
     await search('foo');
     assert.equal((await marks()).length, 5);
     await page.click('#search-close');
     const after = await page.evaluate(() => {
-      const preview = document.getElementById('preview');
+      const preview = document.getElementById('preview').shadowRoot.firstElementChild;
       let adjacentTextNodes = 0;
       const walker = document.createTreeWalker(preview, NodeFilter.SHOW_TEXT);
       while (walker.nextNode()) if (walker.currentNode.nextSibling?.nodeType === Node.TEXT_NODE) adjacentTextNodes++;

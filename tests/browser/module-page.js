@@ -36,6 +36,15 @@ async function importMap() {
   return JSON.stringify({ imports });
 }
 
+// A stylesheet taken in as text (`import css from './x.css?inline'`), its imports
+// inlined as the bundler does.
+async function inlineStylesheet(file) {
+  const text = await readFile(file, 'utf8');
+  const parts = text.split(/@import\s+"([^"]+)";/);
+  for (let i = 1; i < parts.length; i += 2) parts[i] = await inlineStylesheet(join(file, '..', parts[i]));
+  return parts.join('');
+}
+
 /**
  * Opens `body` as the page at http://scrivlet.test/ with modules of ui/ served
  * under the same origin. With `fakeClock`, timers and animation frames run only
@@ -54,6 +63,10 @@ export async function openModulePage(body, { fakeClock = false } = {}) {
     }
     const root = path.startsWith('/node_modules/') ? MODULES_DIR : UI_DIR;
     const file = normalize(join(root, path.replace(/^\/node_modules\//, '/')));
+    if (file.startsWith(UI_DIR) && file.endsWith('.css') && new URL(route.request().url()).search === '?inline') {
+      const css = await inlineStylesheet(file);
+      return route.fulfill({ contentType: 'text/javascript; charset=utf-8', body: `export default ${JSON.stringify(css)};` });
+    }
     if (!file.startsWith(root) || !/\.(m|c)?js$/.test(file)) return route.fulfill({ status: 404 });
     await route.fulfill({ contentType: 'text/javascript; charset=utf-8', body: await readFile(file, 'utf8') });
   });

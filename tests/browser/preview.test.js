@@ -24,7 +24,7 @@ describe('rendering', () => {
     await page.waitForTimeout(400);
     await page.evaluate(() => {
       window.__log = [];
-      const preview = document.getElementById('preview');
+      const preview = document.getElementById('preview').shadowRoot;
       new MutationObserver(() => window.__log.push(['render', performance.now()])).observe(preview, {
         childList: true,
         subtree: true,
@@ -34,7 +34,7 @@ describe('rendering', () => {
     });
     await page.focus('#editor');
     await page.keyboard.type('# Title here', { delay: 40 });
-    await page.waitForFunction(() => document.querySelector('#preview h1')?.textContent === 'Title here');
+    await page.waitForFunction(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.textContent === 'Title here');
     const log = await page.evaluate(() => window.__log);
     const lastInput = Math.max(...log.filter(([kind]) => kind === 'input').map(([, t]) => t));
     const firstRender = Math.min(...log.filter(([kind]) => kind === 'render').map(([, t]) => t));
@@ -45,7 +45,7 @@ describe('rendering', () => {
 
   test('tables are wrapped for sideways scrolling', async () => {
     await load('| a | b |\n|---|:-:|\n| 1 | 2 |');
-    const html = await page.$eval('#preview', (p) => p.innerHTML);
+    const html = await page.$eval('#preview .markdown-preview', (p) => p.innerHTML);
     assert.match(html, /^<div class="table-wrapper"><table>/);
     assert.match(html, /<\/table><\/div>\s*$/);
   });
@@ -79,7 +79,7 @@ describe('rendering', () => {
     assert.ok(ticks >= elapsed / 50 / 3, `page timers ran ${ticks} times in ${elapsed} ms`);
     const notice = () => page.$eval('#preview-notice', (n) => n.textContent);
     assert.equal(await notice(), 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
-    assert.equal(await page.$eval('#preview', (p) => p.innerHTML), '<h1 id="good">Good</h1>\n');
+    assert.equal(await page.$eval('#preview .markdown-preview', (p) => p.innerHTML), '<h1 id="good">Good</h1>\n');
     assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Good');
 
     await page.click('#language-toggle');
@@ -94,7 +94,7 @@ describe('rendering', () => {
   test('a conversion that throws shows the error paragraph, and the contents the empty text', async () => {
     await load('# Good');
     await load(`${'>'.repeat(100_000)} deep`);
-    const paragraph = await page.$eval('#preview', (p) => [p.children.length, p.firstChild.getAttribute('style'), p.textContent]);
+    const paragraph = await page.$eval('#preview .markdown-preview', (p) => [p.children.length, p.firstChild.getAttribute('style'), p.textContent]);
     assert.deepEqual(paragraph.slice(0, 2), [1, 'color: var(--danger)']);
     assert.match(paragraph[2], /^Error al renderizar: \S/);
     assert.ok(await page.$eval('#preview-notice', (n) => n.classList.contains('hidden')));
@@ -105,13 +105,13 @@ describe('rendering', () => {
     const parts = Array.from({ length: 30 }, (_, i) => `## Part ${i}\n\nText ${i} with *em* and :smile:.`);
     await load(parts.join('\n\n'));
     await page.evaluate(() => {
-      window.__kept = [...document.getElementById('preview').children];
+      window.__kept = [...document.getElementById('preview').shadowRoot.firstElementChild.children];
     });
     parts[10] = '## Part 10 changed\n\nNew text.\n\n- a list';
     const text = parts.join('\n\n');
     await load(text);
     const { same, total, html, whole } = await page.evaluate((expected) => {
-      const preview = document.getElementById('preview');
+      const preview = document.getElementById('preview').shadowRoot.firstElementChild;
       const now = [...preview.children];
       // The same HTML parsed in one piece, as a render from scratch would show it.
       const fresh = document.createElement('div');
@@ -132,7 +132,7 @@ describe('rendering', () => {
     const { html, whole } = await page.evaluate((expected) => {
       const fresh = document.createElement('div');
       fresh.innerHTML = expected;
-      return { html: document.getElementById('preview').innerHTML, whole: fresh.innerHTML };
+      return { html: document.getElementById('preview').shadowRoot.firstElementChild.innerHTML, whole: fresh.innerHTML };
     }, wrapTables(renderMarkdown(text)));
     assert.equal(html, whole);
   });
@@ -141,13 +141,13 @@ describe('rendering', () => {
     const parts = Array.from({ length: 20 }, (_, i) => `## Part ${i}\n\n<div class="note">Note ${i}</div>`);
     await load(parts.join('\n\n'));
     await page.evaluate(() => {
-      window.__kept = [...document.getElementById('preview').children];
+      window.__kept = [...document.getElementById('preview').shadowRoot.firstElementChild.children];
     });
     parts[5] = '## Part 5 changed\n\n<div class="note">Note <b>open';
     const text = parts.join('\n\n');
     await load(text);
     const { same, html, whole } = await page.evaluate((expected) => {
-      const preview = document.getElementById('preview');
+      const preview = document.getElementById('preview').shadowRoot.firstElementChild;
       const fresh = document.createElement('div');
       fresh.innerHTML = expected;
       const now = [...preview.children];
@@ -162,7 +162,7 @@ describe('rendering', () => {
     await load('# Same');
     await page.evaluate(() => {
       window.__mutations = 0;
-      new MutationObserver(() => window.__mutations++).observe(document.getElementById('preview'), { childList: true, subtree: true });
+      new MutationObserver(() => window.__mutations++).observe(document.getElementById('preview').shadowRoot, { childList: true, subtree: true });
     });
     await load('# Same');
     assert.equal(await page.evaluate(() => window.__mutations), 0);
@@ -202,7 +202,7 @@ describe('contents list', () => {
       await page.waitForTimeout(1000);
       return page.evaluate((sel) => {
         const preview = document.getElementById('preview');
-        const heading = preview.querySelector(sel);
+        const heading = preview.shadowRoot.querySelector(sel);
         return { offset: heading.getBoundingClientRect().top - preview.getBoundingClientRect().top, scrollTop: preview.scrollTop };
       }, headingSelector);
     };

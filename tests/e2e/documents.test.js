@@ -238,18 +238,18 @@ describe('documents and files', () => {
     );
     await copyFile(ICON, join(folder, 'outside.png'));
     await openByDialog(join(folder, 'sub/links.md'));
-    await app.waitFor(() => document.querySelector('#preview img[alt="pic"]')?.naturalWidth > 0, { message: 'the relative image did not show' });
-    assert.equal(await app.execute(() => document.querySelector('#preview img[alt="out"]').naturalWidth), 0);
+    await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('img[alt="pic"]')?.naturalWidth > 0, { message: 'the relative image did not show' });
+    assert.equal(await app.execute(() => document.getElementById('preview').shadowRoot.querySelector('img[alt="out"]').naturalWidth), 0);
     const start = await app.execute(() => location.href);
     for (const href of ['index.html', '/']) {
       await app.execute(() => document.querySelectorAll('.toast').forEach((t) => t.remove()));
-      await app.click(`#preview a[href="${href}"]`);
+      await app.clickInPreview(`a[href="${href}"]`);
       await app.waitFor(() => document.querySelector('.toast-info'));
       assert.deepEqual(await toasts(app), [`Este enlace no se abre desde la vista previa: ${href}`]);
       assert.equal(await app.execute(() => location.href), start);
     }
-    await app.click('#preview a[href="https://example.com/x"]');
-    await app.click('#preview a[href="other.md#top"]');
+    await app.clickInPreview('a[href="https://example.com/x"]');
+    await app.clickInPreview('a[href="other.md#top"]');
     await app.waitFor(() => document.querySelector('#tab-bar .tab.active .tab-name')?.textContent === 'other.md');
     assert.equal(await editorText(app), '# Other');
     assert.deepEqual(await dialogs.opened(), ['https://example.com/x']);

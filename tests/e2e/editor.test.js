@@ -104,18 +104,18 @@ describe('find panel in the real program', () => {
     lines[4] = 'a **Needle** near the top';
     lines[499] = 'the needle on line 500';
     await load(lines.join('\n'));
-    const clean = await app.execute(() => document.getElementById('preview').innerHTML);
+    const clean = await app.execute(() => document.getElementById('preview').shadowRoot.firstElementChild.innerHTML);
     await app.execute(() => document.getElementById('editor').setSelectionRange(0, 0));
     await app.pressChord(['Control', 'f']);
     assert.equal(await app.execute(() => document.activeElement.closest('[id]')?.id), 'search-input');
     await app.typeKeys('needle');
     assert.deepEqual(await counter(), ['1 de 2', false]);
     assert.equal(await app.execute(() => document.getElementById('editor').scrollTop), 0);
-    await app.waitFor(() => document.querySelectorAll('#preview mark.search-highlight').length === 2, {
+    await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelectorAll('mark.search-highlight').length === 2, {
       message: 'the preview did not get its two marks',
     });
     assert.deepEqual(
-      await app.execute(() => [...document.querySelectorAll('#preview mark.search-highlight')].map((m) => m.textContent)),
+      await app.execute(() => [...document.getElementById('preview').shadowRoot.querySelectorAll('mark.search-highlight')].map((m) => m.textContent)),
       ['Needle', 'needle'],
     );
 
@@ -154,8 +154,8 @@ describe('find panel in the real program', () => {
       hidden: document.getElementById('search-bar').classList.contains('hidden'),
       escapesAtPage: window.__escapesAtPage,
       focus: document.activeElement.closest('[id]')?.id,
-      marks: document.querySelectorAll('#preview mark.search-highlight').length,
-      html: document.getElementById('preview').innerHTML,
+      marks: document.getElementById('preview').shadowRoot.querySelectorAll('mark.search-highlight').length,
+      html: document.getElementById('preview').shadowRoot.firstElementChild.innerHTML,
     }));
     assert.deepEqual(closed, { hidden: true, escapesAtPage: 0, focus: 'editor', marks: 0, html: clean });
   });
@@ -233,7 +233,7 @@ describe('undo history', () => {
     await setView('preview');
     await app.click('#toolbar [data-action="bold"]');
     assert.equal(await editorText(), '**abc**');
-    await app.waitFor(() => document.querySelector('#preview strong')?.textContent === 'abc');
+    await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('strong')?.textContent === 'abc');
     await app.pressChord(['Control', 'z']);
     assert.equal(await editorText(), 'abc');
     await app.pressChord(['Control', 'y']);

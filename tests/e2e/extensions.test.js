@@ -35,7 +35,7 @@ after(async () => app?.quit());
 
 function readStyles() {
   return app.execute(() => {
-    const q = (s) => document.querySelector(`#preview ${s}`);
+    const q = (s) => document.getElementById('preview').shadowRoot.querySelector(s);
     const css = (s) => getComputedStyle(q(s));
     return {
       theme: document.documentElement.dataset.theme,
@@ -47,7 +47,7 @@ function readStyles() {
       dtWeight: css('dt').fontWeight,
       ddColor: css('dd').color,
       emojiFont: css('.emoji').fontFamily,
-      sectionLast: document.getElementById('preview').lastElementChild.matches('section.footnotes'),
+      sectionLast: document.getElementById('preview').shadowRoot.firstElementChild.lastElementChild.matches('section.footnotes'),
       tocLast: [...document.querySelectorAll('#toc-content .toc-item')].at(-1)?.textContent,
     };
   });
@@ -73,7 +73,7 @@ test('all four extensions render with the styles of the active theme', async () 
     await app.click('[data-action="theme"]');
   }
   assert.deepEqual(seen.sort(), ['dark', 'light', 'sepia']);
-  const markup = await app.execute(() => document.getElementById('preview').innerHTML);
+  const markup = await app.execute(() => document.getElementById('preview').shadowRoot.firstElementChild.innerHTML);
   assert.match(markup, /<sup><a id="footnote-ref-src" href="#footnote-src" data-footnote-ref="" aria-describedby="footnote-label">1<\/a><\/sup>/);
   assert.match(markup, /<span class="emoji" role="img" aria-label="rocket">🚀<\/span>/);
   assert.match(markup, /<p class="markdown-alert-title"><svg class="octicon octicon-info mr-2"/);

@@ -51,7 +51,7 @@ describe('main window', () => {
   test('serves the interface from its private origin and runs its module scripts', async () => {
     assert.match(await app.execute(() => location.href), /^scrivlet:\/\/app\//);
     await typeIntoEditor(app, '# Hello from the host test');
-    const heading = await app.waitFor(() => document.querySelector('#preview h1')?.textContent, {
+    const heading = await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.textContent, {
       message: 'the preview never rendered the heading',
     });
     assert.equal(heading.trim(), 'Hello from the host test');

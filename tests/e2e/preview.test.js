@@ -16,7 +16,7 @@ async function typeIntoEmptyEditor(text) {
     editor.dispatchEvent(new Event('input'));
     editor.focus();
   });
-  await app.waitFor(() => document.getElementById('preview').childElementCount === 0);
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.firstElementChild.childElementCount === 0);
   await app.typeKeys(text.replaceAll('\n', keys.Enter));
 }
 
@@ -26,13 +26,13 @@ test('typing renders after the debounce, not before, then the contents list foll
   await app.execute(() => {
     window.__log = [];
     new MutationObserver(() => window.__log.push(['render', performance.now()])).observe(
-      document.getElementById('preview'),
+      document.getElementById('preview').shadowRoot,
       { childList: true, subtree: true, characterData: true },
     );
     document.getElementById('editor').addEventListener('input', () => window.__log.push(['input', performance.now()]));
   });
   await typeIntoEmptyEditor('# First\n\n## Second *part*\n\n```cpp\nint x;\n```\n');
-  await app.waitFor(() => document.querySelector('#preview pre code'));
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('pre code'));
   // Every render follows a pause of at least 150 ms in the typing: some keystroke before
   // it with no other keystroke in the 150 ms after it. (On a loaded machine the keys may
   // come slower than that, and a render may then land just after a later keystroke.)
@@ -45,7 +45,7 @@ test('typing renders after the debounce, not before, then the contents list foll
   });
   assert.deepEqual(unpaused, [], 'a render came without a pause of 150 ms in the typing before it');
 
-  const preview = await app.execute(() => document.getElementById('preview').innerHTML);
+  const preview = await app.execute(() => document.getElementById('preview').shadowRoot.firstElementChild.innerHTML);
   assert.match(preview, /<h1 id="first">First<\/h1>/);
   assert.match(preview, /<h2 id="second-part">Second <em>part<\/em><\/h2>/);
   assert.match(preview, /<pre><code class="hljs language-cpp"><span class="hljs-type">int<\/span> x;\n<\/code><\/pre>/);
@@ -70,7 +70,7 @@ test('a contents click scrolls the preview to the heading', async () => {
   const offset = await app.waitFor(
     () => {
       const preview = document.getElementById('preview');
-      const top = document.getElementById('far-below').getBoundingClientRect().top - preview.getBoundingClientRect().top;
+      const top = preview.shadowRoot.getElementById('far-below').getBoundingClientRect().top - preview.getBoundingClientRect().top;
       return Math.abs(top) < 2 && preview.scrollTop > 0 && String(top);
     },
     { timeout: 4000, message: 'the heading did not reach the top of the preview' },
@@ -92,12 +92,12 @@ test('a document cannot run code in the preview, and its raw HTML still renders'
     '<iframe srcdoc="<script>parent.__pwned++</script>"></iframe>',
     '<kbd>Ctrl</kbd>',
   ].join('\n\n'));
-  await app.waitFor(() => document.querySelector('#preview kbd'));
-  await app.click('#preview a[href^="javascript:"]');
-  await app.click('#raw-link');
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('kbd'));
+  await app.clickInPreview('a[href^="javascript:"]');
+  await app.clickInPreview('#raw-link');
   await new Promise((r) => setTimeout(r, 500));
   assert.equal(await app.execute(() => window.__pwned), 0);
-  assert.equal(await app.execute(() => !!document.getElementById('bad-img')), true);
+  assert.equal(await app.execute(() => !!document.getElementById('preview').shadowRoot.getElementById('bad-img')), true);
   assert.equal(await app.execute(() => location.protocol), 'scrivlet:', 'the interface is still the page shown');
 });
 
@@ -109,7 +109,7 @@ test('a conversion past its deadline keeps the last good render under a notice, 
       editor.dispatchEvent(new Event('input'));
     }, text);
   await setText('# Kept\n\nThe last good render.');
-  await app.waitFor(() => document.querySelector('#preview h1')?.id === 'kept');
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.id === 'kept');
   // Unclosed emphasis openers keep the converter busy far past the 6 s deadline.
   await setText('a*'.repeat(150_000));
   const notice = await app.waitFor(
@@ -120,9 +120,9 @@ test('a conversion past its deadline keeps the last good render under a notice, 
     { timeout: 15000 },
   );
   assert.equal(notice, 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
-  assert.equal(await app.execute(() => document.querySelector('#preview h1')?.textContent), 'Kept');
+  assert.equal(await app.execute(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.textContent), 'Kept');
   if (process.env.SCREENSHOTS) await app.screenshot(`${process.env.SCREENSHOTS}/preview-out-of-date.png`);
   await setText('# Fresh');
-  await app.waitFor(() => document.querySelector('#preview h1')?.id === 'fresh');
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.id === 'fresh');
   assert.equal(await app.execute(() => document.getElementById('preview-notice').classList.contains('hidden')), true);
 });

@@ -52,11 +52,13 @@ describe('shell in the real window', () => {
       editor.value = '# Colours\n\n```js\nconst x = 1;\n```\n';
       editor.dispatchEvent(new Event('input', { bubbles: true }));
     });
-    await app.waitFor(() => document.querySelector('#preview pre code'), { message: 'no code block rendered' });
+    await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('pre code'), { message: 'no code block rendered' });
     for (const theme of ['light', 'sepia', 'dark']) {
       await app.click('[data-action="theme"]');
       const seen = await app.execute(() => {
-        const css = (selector, property) => getComputedStyle(document.querySelector(selector))[property];
+        const preview = document.getElementById('preview');
+        const find = (selector) => document.querySelector(selector) ?? preview.shadowRoot.querySelector(selector.replace('#preview ', ''));
+        const css = (selector, property) => getComputedStyle(find(selector))[property];
         return {
           theme: document.documentElement.dataset.theme,
           stored: JSON.parse(localStorage.getItem('scrivlet-prefs')).theme,

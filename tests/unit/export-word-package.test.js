@@ -161,7 +161,7 @@ describe('the Word package', () => {
   });
 
   test('without the ZIP library the packager fails with a clear message', async () => {
-    const bare = loadWordPackager({ Blob });
+    const bare = loadWordPackager({ Blob, TextEncoder });
     await assert.rejects(bare.asBlob('<p>x</p>', EXPORT_OPTIONS), /JSZip is not loaded/);
   });
 });

@@ -12,7 +12,8 @@ const MAY_IMPORT = {
   render: ['core'],
   editor: ['core'],
   bridge: ['core'],
-  preview: ['core', 'render'],
+  // The preview's own tree carries its stylesheet, taken in as text.
+  preview: ['core', 'render', 'styles'],
   documents: ['core', 'bridge', 'editor'],
   // The Word packager is a third-party script kept in vendor/.
   export: ['core', 'bridge', 'render', 'vendor'],

@@ -12,7 +12,7 @@ const require = createRequire(import.meta.url);
 const PACKAGER = resolve(import.meta.dirname, '../../ui/vendor/html-docx.js');
 
 /** Evaluates the packager script as the page does, with JSZip as a global. */
-export function loadWordPackager(globals = { JSZip: require('jszip'), Blob }) {
+export function loadWordPackager(globals = { JSZip: require('jszip'), Blob, TextEncoder }) {
   const context = vm.createContext({ ...globals });
   vm.runInContext(readFileSync(PACKAGER, 'utf8'), context, { filename: PACKAGER });
   return context.WordPackager;

@@ -63,6 +63,12 @@ export const HostBridge = Object.freeze({
   setOpenDocuments: (paths) => call('setOpenDocuments', { paths }),
   /** Closes the window at once (the page has asked about unsaved work itself). */
   closeWindow: () => call('closeWindow', {}),
+  /** Keeps a dirty tab's text ({ id, path, name, text }) until dropRecoveryCopy(id). */
+  keepRecoveryCopy: ({ id, path, name, text }) =>
+    call('keepRecoveryCopy', { id, path: path || null, name: String(name), text: String(text) }),
+  dropRecoveryCopy: (id) => call('dropRecoveryCopy', { id }),
+  /** The copies left in the user's data folder: [{ id, path, name, text }]. */
+  readRecoveryCopies: () => call('readRecoveryCopies', {}),
 });
 
 /**

@@ -8,21 +8,21 @@ import { isMarkdownPath, isRelativeAddress, resolveAgainstDocument } from './doc
 
 const EXTERNAL = /^(https?:\/\/|mailto:|tel:)/i;
 
-function scrollToFragment(preview, fragment) {
+function scrollToFragment(content, fragment) {
   let id = fragment;
   try {
     id = decodeURIComponent(fragment);
   } catch {
     // Taken as written.
   }
-  const target = id === '' ? null : preview.querySelector(`[id="${CSS.escape(id)}"], [name="${CSS.escape(id)}"]`);
+  const target = id === '' ? null : content.querySelector(`[id="${CSS.escape(id)}"], [name="${CSS.escape(id)}"]`);
   if (target) target.scrollIntoView({ block: 'start' });
-  else if (id === '' || id === 'top') preview.scrollTop = 0;
+  else if (id === '' || id === 'top') content.getRootNode().host.scrollTop = 0; // the scrolling preview
 }
 
-function followLink(preview, href, openPath) {
+function followLink(content, href, openPath) {
   if (href.startsWith('#')) {
-    scrollToFragment(preview, href.slice(1));
+    scrollToFragment(content, href.slice(1));
     return;
   }
   if (EXTERNAL.test(href)) {
@@ -42,24 +42,27 @@ function followLink(preview, href, openPath) {
   showToast(translate(key, { href }), 'info');
 }
 
-/** Links in the preview: fragments scroll it, web links go to the browser, Markdown files open. */
-export function wirePreviewLinks(openPath) {
-  const preview = document.getElementById('preview');
-  if (!preview) return;
-  preview.addEventListener('click', (event) => {
+/**
+ * Links in the preview: fragments scroll it, web links go to the browser, Markdown files open.
+ * `content` is the element holding the rendered document, inside the preview's own tree.
+ */
+export function wirePreviewLinks(content, openPath) {
+  if (!content) return;
+  // Inside the document's tree, where the click's target is the link itself.
+  content.addEventListener('click', (event) => {
     const link = event.target.closest?.('a[href]');
-    if (!link || !preview.contains(link)) return;
+    if (!link || !content.contains(link)) return;
     event.preventDefault();
-    followLink(preview, link.getAttribute('href').trim(), openPath);
+    followLink(content, link.getAttribute('href').trim(), openPath);
   });
   // Images named relative to the document come from its folder, served read-only by the host.
-  window.addEventListener('preview-updated', () => showDocumentImages(preview));
+  window.addEventListener('preview-updated', () => showDocumentImages(content));
 }
 
-export function showDocumentImages(preview) {
+export function showDocumentImages(content) {
   const documentPath = getActiveTab()?.filePath ?? null;
   if (!isHostAvailable() || !documentPath) return;
-  for (const image of preview.querySelectorAll('img[src]')) {
+  for (const image of content.querySelectorAll('img[src]')) {
     const path = resolveAgainstDocument(documentPath, image.getAttribute('src'));
     if (path) image.src = new URL(documentImageUrl(path), location.href).href;
   }

@@ -1,10 +1,11 @@
 // Marks every occurrence of the find query in the rendered preview.
 import { escapeRegExp } from '../core/escape-regexp.js';
+import { previewContent } from './preview.js';
 
 const MARK_SELECTOR = 'mark.search-highlight';
 
 export function clearPreviewHighlights() {
-  const preview = document.getElementById('preview');
+  const preview = previewContent();
   if (!preview) return;
   const parents = new Set();
   for (const mark of preview.querySelectorAll(MARK_SELECTOR)) {
@@ -50,7 +51,7 @@ function markOccurrences(node, pattern) {
 
 /** Replaces the preview's marks by marks of `query` (none for an empty query). */
 export function highlightInPreview(query) {
-  const preview = document.getElementById('preview');
+  const preview = previewContent();
   if (!preview) return;
   clearPreviewHighlights();
   if (query === '') return;

@@ -1,5 +1,6 @@
 import { convertForPreview, prepareConverter } from '../render/render-service.js';
 import { translate } from '../core/i18n.js';
+import contentStyles from '../styles/preview-content.css?inline';
 import { showBlocks, showWholeHtml } from './preview-blocks.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
@@ -8,26 +9,70 @@ const ERROR_PREFIX = 'Error al renderizar: ';
 const WORKER_WARM_UP_DELAY_MS = 300;
 
 let editor = null;
-let preview = null;
+let preview = null; // the scroll container; its shadow root holds the document
+let content = null; // the rendered document's container inside that root
 let notice = null;
 let staleSeconds = null; // the deadline shown in the notice while the preview is out of date
 let shownBlocks = null; // the blocks on show, when the last render came as blocks
 let renderTimer = null;
 let syncingScroll = false;
 
+/** The element holding the rendered document (in the preview's own tree), or null before start-up. */
+export function previewContent() {
+  return content;
+}
+
+// Popovers and modal dialogs open in the window's top layer, above everything
+// and out of the pane's reach, so a document may not open them.
+function refuseToOpen(event) {
+  if (event.type === 'command' || event.newState === 'open') event.preventDefault();
+}
+
+// The document lives in a shadow root of its own: its styles reach only that
+// tree, and its named elements never become properties of the page's document.
+function attachContentRoot() {
+  const root = preview.attachShadow({ mode: 'open' });
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync(contentStyles);
+  root.adoptedStyleSheets = [sheet];
+  root.addEventListener('beforetoggle', refuseToOpen, true);
+  root.addEventListener('command', refuseToOpen, true);
+  content = document.createElement('div');
+  content.className = 'markdown-preview';
+  root.append(content);
+}
+
+// WebKit takes a font face declared in a shadow tree into the whole page's fonts,
+// where it could restyle the interface's own text: the document's are dropped.
+function dropFontFaces(group) {
+  const rules = group.cssRules;
+  for (let i = rules.length - 1; i >= 0; i--) {
+    if (rules[i] instanceof CSSFontFaceRule) group.deleteRule(i);
+    else if (rules[i].cssRules) dropFontFaces(rules[i]);
+  }
+}
+
+function showDocument(html) {
+  showWholeHtml(content, html);
+  // Before the next style pass, which would register the faces.
+  for (const style of content.querySelectorAll('style')) {
+    if (style.sheet) dropFontFaces(style.sheet);
+  }
+}
+
 function showError(message) {
   const paragraph = document.createElement('p');
   paragraph.setAttribute('style', 'color: var(--danger)');
   paragraph.textContent = ERROR_PREFIX + message;
-  preview.replaceChildren(paragraph);
+  content.replaceChildren(paragraph);
   shownBlocks = null;
 }
 
 function showResult({ html, blocks }) {
   if (blocks) {
-    shownBlocks = showBlocks(preview, blocks, shownBlocks);
+    shownBlocks = showBlocks(content, blocks, shownBlocks);
   } else {
-    showWholeHtml(preview, html);
+    showDocument(html);
     shownBlocks = null;
   }
 }
@@ -86,12 +131,13 @@ export function initPreview() {
   editor = document.getElementById('editor');
   preview = document.getElementById('preview');
   notice = document.getElementById('preview-notice');
+  attachContentRoot();
   window.addEventListener('i18n-updated', showNotice);
   editor.addEventListener('input', scheduleRender);
   editor.addEventListener('scroll', syncPreviewScroll, { passive: true });
   // An empty document converts to an empty fragment: no need to wait for the converter.
   if (editor.value === '') {
-    preview.replaceChildren();
+    content.replaceChildren();
     window.dispatchEvent(new Event('preview-updated'));
   } else {
     renderAndAnnounce(editor.value);

@@ -1,12 +1,13 @@
 import { escapeHtml } from '../core/escape-html.js';
+import { previewContent } from './preview.js';
 
 const EMPTY_TEXT = 'Sin encabezados';
 
 let list = null;
-let preview = null;
 
 /** Rebuilds the contents list from the headings h1 to h4 now in the preview. */
 export function renderToc() {
+  const preview = previewContent();
   if (!list || !preview) return;
   const headings = preview.querySelectorAll('h1, h2, h3, h4');
   if (headings.length === 0) {
@@ -26,13 +27,12 @@ export function onTocClick(event) {
   const item = event.target.closest('.toc-item');
   const target = item?.dataset.target;
   if (!target) return;
-  const heading = preview.querySelector(`#${CSS.escape(target)}`);
+  const heading = previewContent()?.querySelector(`#${CSS.escape(target)}`);
   heading?.scrollIntoView({ behavior: 'smooth', block: 'start' });
 }
 
 export function initToc() {
   list = document.getElementById('toc-content');
-  preview = document.getElementById('preview');
   window.addEventListener('preview-updated', renderToc);
   list?.addEventListener('click', onTocClick);
 }

@@ -9,7 +9,7 @@ import { wireToolbar } from './toolbar.js';
 import { wireDivider } from './divider.js';
 import { wireShortcutsOverlay } from './shortcuts-overlay.js';
 import { wireKeyBindings } from './key-bindings.js';
-import { initPreview } from '../preview/preview.js';
+import { initPreview, previewContent } from '../preview/preview.js';
 import { initToc } from '../preview/toc.js';
 import { clearPreviewHighlights, highlightInPreview } from '../preview/find-marks.js';
 import { defineEditorElement } from '../editor/editor-surface.js';
@@ -26,6 +26,7 @@ import { wireDragAndDrop } from '../documents/drag-drop.js';
 import { wirePreviewLinks } from '../documents/preview-links.js';
 import { wireDiskChanges } from '../documents/disk-changes.js';
 import { wireOpenDocumentsReport, wireWindowClose } from '../documents/open-documents.js';
+import { wireRecoveryCopies } from '../documents/recovery-copies.js';
 
 /** The shell's listeners, in the order that fixes their call order. */
 export function registerShellListeners() {
@@ -78,8 +79,9 @@ export function startInterface() {
   wireOpenDocumentsReport();
   wireDiskChanges();
   if (wireTabs()) {
-    wirePreviewLinks(loadFileByPath);
+    wirePreviewLinks(previewContent(), loadFileByPath);
     wireWindowClose();
+    wireRecoveryCopies();
   }
   wireFileInput();
   wireFileOpenListener();

@@ -160,6 +160,11 @@
     return header + body.replace(/=/g, '=3D') + '\n\n' + images.map(imagePart).join('\n') + '\n\n--' + BOUNDARY + '--\n';
   }
 
+  // The engine's encoder is several times faster than the ZIP library's own.
+  function utf8(text) {
+    return new root.TextEncoder().encode(text);
+  }
+
   function zipLibrary() {
     var JSZip = root.JSZip;
     if (typeof JSZip !== 'function') throw new Error('Word packager: JSZip is not loaded');
@@ -172,12 +177,12 @@
     return Promise.resolve().then(function () {
       var JSZip = zipLibrary();
       var zip = new JSZip();
-      zip.file('[Content_Types].xml', CONTENT_TYPES);
-      zip.folder('_rels').file('.rels', PACKAGE_RELATIONSHIPS);
+      zip.file('[Content_Types].xml', utf8(CONTENT_TYPES));
+      zip.folder('_rels').file('.rels', utf8(PACKAGE_RELATIONSHIPS));
       var word = zip.folder('word');
-      word.file('document.xml', documentXml(settings));
-      word.file('afchunk.mht', mhtDocument(String(html)));
-      word.folder('_rels').file('document.xml.rels', DOCUMENT_RELATIONSHIPS);
+      word.file('document.xml', utf8(documentXml(settings)));
+      word.file('afchunk.mht', utf8(mhtDocument(String(html))));
+      word.folder('_rels').file('document.xml.rels', utf8(DOCUMENT_RELATIONSHIPS));
       return zip.generateAsync({ type: 'uint8array', compression: 'STORE' });
     }).then(function (bytes) {
       return new root.Blob([bytes], { type: MIME_TYPE });

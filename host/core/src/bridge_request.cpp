@@ -9,7 +9,7 @@
 namespace scrivlet {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, BridgeOp>, 12> kOps{{
+constexpr std::array<std::pair<std::string_view, BridgeOp>, 15> kOps{{
     {"pickFileToOpen", BridgeOp::PickFileToOpen},
     {"pickFileToSave", BridgeOp::PickFileToSave},
     {"confirmWithHost", BridgeOp::ConfirmWithHost},
@@ -22,6 +22,9 @@ constexpr std::array<std::pair<std::string_view, BridgeOp>, 12> kOps{{
     {"setOpenDocuments", BridgeOp::SetOpenDocuments},
     {"closeWindow", BridgeOp::CloseWindow},
     {"listen", BridgeOp::Listen},
+    {"keepRecoveryCopy", BridgeOp::KeepRecoveryCopy},
+    {"dropRecoveryCopy", BridgeOp::DropRecoveryCopy},
+    {"readRecoveryCopies", BridgeOp::ReadRecoveryCopies},
 }};
 
 // Reads the arguments of one operation, remembering the first problem.
@@ -163,6 +166,11 @@ int base64Digit(char c) {
 
 }  // namespace
 
+bool isRecoveryId(std::string_view id) {
+    return !id.empty() && id.size() <= 64 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return isWordCharacter(c) || c == '-'; });
+}
+
 bool isSystemBrowserUrl(std::string_view url) {
     for (char c : url) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
@@ -296,7 +304,27 @@ Result<BridgeRequest> decodeBridgeRequest(std::string_view message) {
         case BridgeOp::SetOpenDocuments:
             request.paths = read.paths("paths");
             break;
+        case BridgeOp::KeepRecoveryCopy: {
+            request.recoveryId = read.string("id");
+            request.text = read.string("text");
+            request.name = read.string("name");
+            const std::string path = read.string("path", false);
+            if (!path.empty()) {
+                request.path = read.path("path");
+            }
+            if (read.error().empty() && !isRecoveryId(request.recoveryId)) {
+                read.problem("id must be 1 to 64 letters, digits, - or _");
+            }
+            break;
+        }
+        case BridgeOp::DropRecoveryCopy:
+            request.recoveryId = read.string("id");
+            if (read.error().empty() && !isRecoveryId(request.recoveryId)) {
+                read.problem("id must be 1 to 64 letters, digits, - or _");
+            }
+            break;
         case BridgeOp::CloseWindow:
+        case BridgeOp::ReadRecoveryCopies:
             break;
         case BridgeOp::Listen:
             request.event = read.string("event");

@@ -15,6 +15,8 @@
 #include "scrivlet/core/document_image.h"
 #include "scrivlet/core/file_access.h"
 #include "scrivlet/core/json.h"
+#include "scrivlet/core/recovery_copies.h"
+#include "web_context.h"
 
 namespace scrivlet::gtk {
 namespace {
@@ -195,6 +197,43 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
             call.succeed("null");
             closeWindow();
             return;
+        case BridgeOp::KeepRecoveryCopy: {
+            Result<FileStamp> kept = keepRecoveryCopy(recoveryFolder(), {.id = request.recoveryId,
+                                                                         .path = request.path,
+                                                                         .name = request.name,
+                                                                         .text = request.text});
+            if (!kept) {
+                call.fail(kept.error().message);
+                return;
+            }
+            call.succeed("null");
+            return;
+        }
+        case BridgeOp::DropRecoveryCopy: {
+            Result<bool> dropped = dropRecoveryCopy(recoveryFolder(), request.recoveryId);
+            if (!dropped) {
+                call.fail(dropped.error().message);
+                return;
+            }
+            call.succeed("null");
+            return;
+        }
+        case BridgeOp::ReadRecoveryCopies: {
+            std::string list = "[";
+            for (const RecoveryCopy& copy : readRecoveryCopies(recoveryFolder())) {
+                // Their files may serve images to the restored tabs.
+                if (!copy.path.empty()) {
+                    knownPaths_.insert(copy.path);
+                }
+                if (list.size() > 1) {
+                    list += ',';
+                }
+                list += recoveryCopyJson(copy);
+            }
+            list += ']';
+            call.succeed(list);
+            return;
+        }
         case BridgeOp::Listen:
             listenedEvents_.insert(request.event);
             call.succeed("null");

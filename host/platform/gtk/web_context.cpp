@@ -48,4 +48,9 @@ Result<GObjectPtr<WebKitWebContext>> createWebContext(const AssetTable& assets) 
     return context;
 }
 
+std::string recoveryFolder() {
+    GCharPtr path(g_build_filename(g_get_user_data_dir(), APP_IDENTIFIER, "recovery", nullptr));
+    return path.get();
+}
+
 }  // namespace scrivlet::gtk

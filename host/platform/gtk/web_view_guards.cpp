@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "file_dialogs.h"
 #include "glib_ptr.h"
 #include "host_bridge.h"
+#include "scrivlet/core/app_info.h"
 #include "scrivlet/core/app_origin.h"
 #include "scrivlet/core/json.h"
+#include "web_context.h"
 
 namespace scrivlet::gtk {
 namespace {
@@ -162,7 +165,22 @@ void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
     if (++count <= kMaxCrashReloads) {
         state.hostLoadPending = true;
         webkit_web_view_reload(view);
+        return;
     }
+    // A dead page cannot answer the close question: say where the text is kept, then end.
+    GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    if (!GTK_IS_WINDOW(window)) {
+        return;
+    }
+    const std::string message =
+        "The Scrivlet interface stopped working and could not be restarted. "
+        "Unsaved text is kept in recovery copies in " +
+        recoveryFolder() + " and opens again at the next start.";
+    showMessageBox(GTK_WINDOW(window), kProductName, message,
+                   [window = GTK_WIDGET(g_object_ref(window))] {
+                       gtk_widget_destroy(window);
+                       g_object_unref(window);
+                   });
 }
 
 }  // namespace

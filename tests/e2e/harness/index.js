@@ -14,6 +14,8 @@
  *   await app.waitFor(fnOrSource, { timeout = 5000, interval = 50, message }, ...args)
  *                                           polls until the result is truthy, returns it
  *   await app.click(cssSelector)            WebDriver element click
+ *   await app.clickAt(x, y)                 a mouse click at viewport coordinates
+ *   await app.clickInPreview(cssSelector)   a mouse click on an element of the rendered document
  *   await app.typeKeys(text)                key presses to the focused element; special keys as
  *                                           keys.Enter, keys.ArrowLeft, ...
  *   await app.pressChord(['Control', 'f'])  holds the keys in order, releases them in reverse
@@ -192,6 +194,27 @@ class App {
 
   async click(cssSelector) {
     await this.client.session('POST', `/element/${await this.element(cssSelector)}/click`, {});
+  }
+
+  /** A pointer click at viewport coordinates: reaches what WebDriver cannot select (a shadow tree). */
+  async clickAt(x, y) {
+    const at = { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 };
+    const press = [at, { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+    await this.client.session('POST', '/actions', {
+      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: press }],
+    });
+    await this.client.session('DELETE', '/actions');
+  }
+
+  /** A mouse click at the middle of an element of the rendered document (in the preview's shadow root). */
+  async clickInPreview(cssSelector) {
+    const at = await this.execute((selector) => {
+      const element = document.getElementById('preview').shadowRoot.querySelector(selector);
+      element.scrollIntoView({ block: 'center' });
+      const r = element.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    }, cssSelector);
+    await this.clickAt(at.x, at.y);
   }
 
   async keyActions(actions) {

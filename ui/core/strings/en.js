@@ -95,6 +95,7 @@ export default {
   tabs: {
     close: 'Close tab',
     maxReached: 'Maximum {max} open tabs reached',
+    recovered: 'Unsaved text from the last session was recovered ({count} tabs)',
   },
   toast: {
     saved: 'File saved',

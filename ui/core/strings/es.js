@@ -95,6 +95,7 @@ export default {
   tabs: {
     close: 'Cerrar pestaña',
     maxReached: 'Máximo {max} pestañas abiertas',
+    recovered: 'Se recuperó texto sin guardar de la última sesión ({count} pestañas)',
   },
   toast: {
     saved: 'Archivo guardado',

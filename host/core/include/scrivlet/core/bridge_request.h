@@ -23,6 +23,9 @@ enum class BridgeOp {
     SetOpenDocuments,  // the paths open in tabs, whose folders may serve images
     CloseWindow,       // the page agreed to close the window
     Listen,            // the page listens for a host event from now on
+    KeepRecoveryCopy,  // a dirty tab's text, kept in the user's data folder
+    DropRecoveryCopy,
+    ReadRecoveryCopies,
 };
 
 struct FileFilter {
@@ -45,7 +48,12 @@ struct BridgeRequest {
     std::vector<FileFilter> filters;  // both pickers
     std::vector<std::string> paths;   // setOpenDocuments
     std::string event;                // listen
+    std::string recoveryId;           // keep and drop recovery copy
+    std::string name;                 // keepRecoveryCopy: the tab's name
 };
+
+// A recovery copy's id names its file: 1 to 64 letters, digits, "-" or "_".
+bool isRecoveryId(std::string_view id);
 
 // Decodes a page message {"op": name, "args": {...}}. Unknown operations, missing or mistyped
 // arguments, relative paths and URLs outside the system-browser rule are refused with a message
