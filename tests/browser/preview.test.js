@@ -137,6 +137,27 @@ describe('rendering', () => {
     assert.equal(html, whole);
   });
 
+  test('with raw HTML, an edit keeps the unchanged top-level nodes, and the preview reads as a whole render', async () => {
+    const parts = Array.from({ length: 20 }, (_, i) => `## Part ${i}\n\n<div class="note">Note ${i}</div>`);
+    await load(parts.join('\n\n'));
+    await page.evaluate(() => {
+      window.__kept = [...document.getElementById('preview').shadowRoot.firstElementChild.children];
+    });
+    parts[5] = '## Part 5 changed\n\n<div class="note">Note <b>open';
+    const text = parts.join('\n\n');
+    await load(text);
+    const { same, html, whole } = await page.evaluate((expected) => {
+      const preview = document.getElementById('preview').shadowRoot.firstElementChild;
+      const fresh = document.createElement('div');
+      fresh.innerHTML = expected;
+      const now = [...preview.children];
+      return { same: now.filter((el) => window.__kept.includes(el)).length, html: preview.innerHTML, whole: fresh.innerHTML };
+    }, wrapTables(renderMarkdown(text)));
+    assert.equal(html, whole);
+    // Parts 0 to 4 stand before the open tag and are kept; from part 5 on, the parse differs.
+    assert.equal(same, 10);
+  });
+
   test('the same text again is not converted again', async () => {
     await load('# Same');
     await page.evaluate(() => {

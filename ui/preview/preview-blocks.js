@@ -68,3 +68,25 @@ export function showBlocks(preview, blocks, shown) {
   preview.insertBefore(fragment, firstNodeOf(shown.groups.slice(kept)));
   return { blocks, groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)] };
 }
+
+/**
+ * Shows a rendered document given whole (it holds raw HTML, whose open tags may
+ * reach into later blocks): parsed in one piece, but only the top-level nodes
+ * that differ from those shown are swapped in, so the engine lays out the
+ * changed part, not a whole new preview.
+ */
+export function showWholeHtml(preview, html) {
+  const holder = document.createElement('div');
+  holder.innerHTML = html;
+  const fresh = [...holder.childNodes];
+  const old = [...preview.childNodes];
+  const limit = Math.min(fresh.length, old.length);
+  let start = 0;
+  while (start < limit && fresh[start].isEqualNode(old[start])) start++;
+  let end = 0;
+  while (end < limit - start && fresh.at(-1 - end).isEqualNode(old.at(-1 - end))) end++;
+  removeGroups([old.slice(start, old.length - end)]);
+  const fragment = document.createDocumentFragment();
+  fragment.append(...fresh.slice(start, fresh.length - end));
+  preview.insertBefore(fragment, old[old.length - end] ?? null);
+}

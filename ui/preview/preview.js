@@ -1,7 +1,7 @@
 import { convertForPreview, prepareConverter } from '../render/render-service.js';
 import { translate } from '../core/i18n.js';
 import contentStyles from '../styles/preview-content.css?inline';
-import { showBlocks } from './preview-blocks.js';
+import { showBlocks, showWholeHtml } from './preview-blocks.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
@@ -53,7 +53,7 @@ function dropFontFaces(group) {
 }
 
 function showDocument(html) {
-  content.innerHTML = html;
+  showWholeHtml(content, html);
   // Before the next style pass, which would register the faces.
   for (const style of content.querySelectorAll('style')) {
     if (style.sheet) dropFontFaces(style.sheet);
