@@ -1,6 +1,8 @@
 // The three exports that write a file: each converts the editor's current text
-// and hands the result to the one save path. The converters load on first use,
+// (or takes the preview's conversion of that same text) and hands the result to
+// the one save path. The converters load on first use,
 // so start-up does not pay for them.
+import { lastConversionOf } from '../render/render-service.js';
 import { saveExport } from './save-export.js';
 import { exportBaseName } from './naming.js';
 import { loadWordPackager } from './word-packager.js';
@@ -30,13 +32,13 @@ export async function exportPlainText() {
 export async function exportHtml() {
   const text = editorText();
   const { htmlExportPage } = await import('./html-page.js');
-  await saveExport(htmlExportPage(text), `${exportBaseName()}.html`, '.html', 'HTML page', 'text/html;charset=utf-8');
+  await saveExport(htmlExportPage(text, lastConversionOf(text) ?? undefined), `${exportBaseName()}.html`, '.html', 'HTML page', 'text/html;charset=utf-8');
 }
 
 export async function exportDocx() {
   const text = editorText();
   const { WORD_MIME_TYPE, wordExportHtml } = await import('./word-html.js');
-  const html = wordExportHtml(text);
+  const html = wordExportHtml(text, lastConversionOf(text) ?? undefined);
   // A failed load is reported below as the missing packager.
   await loadWordPackager().catch((failure) => console.error('Word packager:', failure));
   const packager = globalThis.WordPackager;

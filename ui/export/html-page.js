@@ -68,8 +68,11 @@ img { max-width: 100%; border-radius: 4px; }
 input[type="checkbox"] { margin-right: 6px; accent-color: #0969da; }
 `;
 
-/** The page for Markdown `text`: converted as in the preview, but with bare tables. */
-export function htmlExportPage(text) {
+/**
+ * The page for Markdown `text`: converted as in the preview, but with bare tables.
+ * `bodyHtml` is that conversion when the caller already has it.
+ */
+export function htmlExportPage(text, bodyHtml = renderMarkdown(text)) {
   const title = escapeHtml(exportTitle(text, translate('file.untitled')));
   return [
     '<!DOCTYPE html>',
@@ -81,7 +84,7 @@ export function htmlExportPage(text) {
     `<style>${HTML_EXPORT_STYLES}</style>`,
     '</head>',
     '<body>',
-    renderMarkdown(text),
+    bodyHtml,
     '</body>',
     '</html>',
     '',

@@ -35,8 +35,8 @@ img { max-width: 100%; }
 // Capitalised, unlike the default file name "documento".
 export const WORD_TITLE_FALLBACK = 'Documento';
 
-/** The Word-flavoured document for Markdown `text`. */
-export function wordExportHtml(text) {
+/** The Word-flavoured document for Markdown `text` (`bodyHtml`: its conversion, when already at hand). */
+export function wordExportHtml(text, bodyHtml = renderMarkdown(text)) {
   const title = escapeHtml(exportTitle(text, WORD_TITLE_FALLBACK));
   return [
     '<!DOCTYPE html>',
@@ -47,7 +47,7 @@ export function wordExportHtml(text) {
     `<style>${DOCX_EXPORT_STYLES}</style>`,
     '</head>',
     '<body>',
-    renderMarkdown(text),
+    bodyHtml,
     '</body>',
     '</html>',
   ].join('\n');

@@ -1,7 +1,6 @@
 // Converts documents off the page thread, so a pathological document can be
 // stopped without freezing the window.
 import { renderMarkdown, renderMarkdownBlocks } from './markdown.js';
-import { wrapTables } from './table-wrappers.js';
 
 // One conversion of every common construct as the worker starts: the engine
 // compiles the converter's patterns and hot paths before the first real document.
@@ -19,11 +18,12 @@ const WARM_UP_TEXT = [
 renderMarkdown(WARM_UP_TEXT);
 
 // Blocks apart, so the page can replace only those that changed; a document with
-// raw HTML goes whole, since its open tags may reach into later blocks.
+// raw HTML goes whole, since its open tags may reach into later blocks. Tables stay
+// bare: the page wraps them for the preview and keeps the bare HTML for the exports.
 function convert(text) {
   const { blocks, hasRawHtml } = renderMarkdownBlocks(text);
-  if (hasRawHtml) return { html: wrapTables(blocks.join('')) };
-  return { blocks: blocks.filter((html) => html !== '').map(wrapTables) };
+  if (hasRawHtml) return { html: blocks.join('') };
+  return { blocks: blocks.filter((html) => html !== '') };
 }
 
 self.onmessage = ({ data: { id, text } }) => {

@@ -1,3 +1,5 @@
+import { wrapTables } from './table-wrappers.js';
+
 // Runs conversions in a worker with a deadline. One conversion runs at a time;
 // while it runs, only the newest waiting text is kept, since older ones would be
 // replaced on screen at once anyway.
@@ -16,6 +18,9 @@ let waiting = null; // { text, resolve }
 // undone before the render) is neither sent nor converted again.
 let lastText = null;
 let lastTimedOut = null; // { timedOut, deadlineMs } when that text was stopped
+// The bare conversion of lastText (an HTML string, or its blocks), kept for the
+// exports: converting a large document again on the page takes seconds.
+let lastBare = null;
 
 /** How long the conversion of `text` may take before it is stopped, in milliseconds. */
 export function deadlineFor(text) {
@@ -41,12 +46,9 @@ function dropWorker() {
 }
 
 async function renderOnPage(text) {
-  const [{ renderMarkdown }, { wrapTables }] = await Promise.all([
-    import('./markdown.js'),
-    import('./table-wrappers.js'),
-  ]);
+  const { renderMarkdown } = await import('./markdown.js');
   try {
-    return { html: wrapTables(renderMarkdown(text)) };
+    return { html: renderMarkdown(text) };
   } catch (err) {
     return { error: err.message };
   }
@@ -86,12 +88,29 @@ function finish(result) {
   clearTimeout(done.timer);
   lastText = done.text;
   lastTimedOut = result.timedOut ? result : null;
-  done.resolve(result);
+  if (!result.unchanged) lastBare = result.html ?? result.blocks ?? null;
+  done.resolve(forPreview(result));
   if (waiting) {
     const next = waiting;
     waiting = null;
     start(next);
   }
+}
+
+function forPreview(result) {
+  if (result.html !== undefined) return { ...result, html: wrapTables(result.html) };
+  if (result.blocks) return { ...result, blocks: result.blocks.map(wrapTables) };
+  return result;
+}
+
+/**
+ * The bare HTML (tables unwrapped, as renderMarkdown gives it) of `text` when it is
+ * the text converted last and that conversion succeeded; otherwise null.
+ */
+export function lastConversionOf(text) {
+  if (text !== lastText || lastBare === null) return null;
+  if (Array.isArray(lastBare)) lastBare = lastBare.join('');
+  return lastBare;
 }
 
 /** Starts the worker ahead of the first conversion, so the first edit renders without its start-up. */
