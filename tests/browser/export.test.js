@@ -140,6 +140,18 @@ describe('exports without the host', () => {
     assert.equal(await toastKind(session.page, 'Exportado como .txt'), 'success');
   });
 
+  test('a document opened as notes.md exports as notes.html', async () => {
+    const chooser = session.page.waitForEvent('filechooser');
+    await session.page.click('[data-action="open"]');
+    await (await chooser).setFiles({ name: 'notes.md', mimeType: 'text/markdown', buffer: Buffer.from('# Notes\n\nBody.\n') });
+    await session.page.waitForFunction(() => document.querySelector('#tab-bar .tab.active .tab-name')?.textContent === 'notes.md');
+    const { name, bytes } = await exportAs(session.page, 'html');
+    assert.equal(name, 'notes.html');
+    assert.match(bytes.toString('utf8'), /<title>Notes<\/title>[\s\S]*<h1 id="notes">Notes<\/h1>/);
+    assert.equal(await toastKind(session.page, 'Exportado como .html'), 'success');
+    await session.page.click('#tab-bar .tab.active .tab-close');
+  });
+
   test('the web page downloads whole and shows the document on a light page', async () => {
     await session.page.click('[data-action="theme"]');
     await session.page.evaluate(loadEditorText, '# Report\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n[site](https://example.org)');
