@@ -38,7 +38,7 @@ function armMeasurement() {
           const notice = document.getElementById('preview-notice');
           const outcome = !notice.classList.contains('hidden')
             ? 'out-of-date notice'
-            : document.getElementById('preview').shadowRoot.querySelector('> p[style]')?.textContent.startsWith('Error al renderizar: ')
+            : document.getElementById('preview').shadowRoot.querySelector('.markdown-preview > p[style]')?.textContent.startsWith('Error al renderizar: ')
               ? 'error paragraph'
               : 'rendered';
           state.done = { ms: performance.now() - state.key, longestStall: state.longestStall, outcome };
