@@ -46,13 +46,6 @@ before(async () => {
 });
 after(async () => app?.quit());
 
-const setText = (text) =>
-  app.execute((value) => {
-    const editor = document.getElementById('editor');
-    editor.value = value;
-    editor.dispatchEvent(new Event('input'));
-  }, text);
-
 // What the page's own code relies on, read in the page.
 const pageState = (harmlessText) =>
   app.execute(async (harmlessText) => {
@@ -81,7 +74,7 @@ const pageState = (harmlessText) =>
 for (const [index, [name, markup]] of HOSTILE.entries()) {
   const harmlessText = `Harmless text ${index}`;
   test(`a document with ${name} leaves the interface working`, async () => {
-    await setText(`${markup}\n\n${harmlessText}\n`);
+    await app.setEditorText(`${markup}\n\n${harmlessText}\n`);
     await app.waitFor(
       (text) => {
         const preview = Document.prototype.getElementById.call(document, 'preview');
@@ -114,7 +107,7 @@ for (const [index, [name, markup]] of HOSTILE.entries()) {
     );
 
     // The toolbar takes a real click, the editor takes typing, the status bar follows.
-    await setText('word');
+    await app.setEditorText('word');
     await app.execute(() => {
       const editor = document.getElementById('editor');
       editor.focus();

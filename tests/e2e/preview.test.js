@@ -103,16 +103,10 @@ test('a document cannot run code in the preview, and its raw HTML still renders'
 });
 
 test('a conversion past its deadline keeps the last good render under a notice, until the next success', async () => {
-  const setText = (text) =>
-    app.execute((value) => {
-      const editor = document.getElementById('editor');
-      editor.value = value;
-      editor.dispatchEvent(new Event('input'));
-    }, text);
-  await setText('# Kept\n\nThe last good render.');
+  await app.setEditorText('# Kept\n\nThe last good render.');
   await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.id === 'kept');
   // Unclosed emphasis openers keep the converter busy far past the 6 s deadline.
-  await setText('a*'.repeat(150_000));
+  await app.setEditorText('a*'.repeat(150_000));
   const notice = await app.waitFor(
     () => {
       const element = document.getElementById('preview-notice');
@@ -123,7 +117,7 @@ test('a conversion past its deadline keeps the last good render under a notice, 
   assert.equal(notice, 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
   assert.equal(await app.execute(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.textContent), 'Kept');
   if (process.env.SCREENSHOTS) await app.screenshot(`${process.env.SCREENSHOTS}/preview-out-of-date.png`);
-  await setText('# Fresh');
+  await app.setEditorText('# Fresh');
   await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.id === 'fresh');
   assert.equal(await app.execute(() => document.getElementById('preview-notice').classList.contains('hidden')), true);
 });

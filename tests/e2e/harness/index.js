@@ -14,6 +14,7 @@
  *   await app.waitFor(fnOrSource, { timeout = 5000, interval = 50, message }, ...args)
  *                                           polls until the result is truthy, returns it
  *   await app.click(cssSelector)            WebDriver element click
+ *   await app.setEditorText(text)           replaces the editor's text as a tab load does
  *   await app.clickAt(x, y)                 a mouse click at viewport coordinates
  *   await app.clickInPreview(cssSelector)   a mouse click on an element of the rendered document
  *   await app.typeKeys(text)                key presses to the focused element; special keys as
@@ -220,6 +221,15 @@ class App {
   async keyActions(actions) {
     await this.client.session('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
     await this.client.session('DELETE', '/actions');
+  }
+
+  /** Replaces the editor's text as a tab load does, raising "input". */
+  async setEditorText(text) {
+    await this.execute((value) => {
+      const editor = document.getElementById('editor');
+      editor.value = value;
+      editor.dispatchEvent(new Event('input'));
+    }, text);
   }
 
   async typeKeys(text) {
