@@ -21,48 +21,60 @@ function markdown(bytes) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// In the page: hands the path to the file-open listener and times the text's arrival and the render.
-async function openByPath(app, path, name) {
+// In the page: hands the path to the file-open listener; records when the text reaches the editor
+// and when the preview has rendered it (read later with renderedAfter, a 10 MB render takes long).
+async function openByPath(app, path, length) {
   return app.execute(
-    (file, tabName) =>
+    (file, length) =>
       new Promise((done) => {
         const start = performance.now();
-        let inEditor = null;
-        window.addEventListener(
-          'preview-updated',
-          function rendered() {
-            if (inEditor === null) return;
-            window.removeEventListener('preview-updated', rendered);
-            done({ inEditor, rendered: performance.now() - start });
-          },
-        );
+        window.scrivletBenchOpen = { rendered: null };
         const editor = document.getElementById('editor');
         editor.addEventListener('input', function loaded() {
-          if (document.querySelector('#tab-bar .tab.active .tab-name')?.textContent !== tabName) return;
+          if (editor.view.state.doc.length !== length) return;
           editor.removeEventListener('input', loaded);
-          inEditor = performance.now() - start;
+          window.addEventListener('preview-updated', function rendered() {
+            window.removeEventListener('preview-updated', rendered);
+            window.scrivletBenchOpen.rendered = performance.now() - start;
+          });
+          // The text is in the editor once the handlers of its change have run.
+          done(performance.now() - start);
         });
         const detail = JSON.stringify({ name: 'file-open', payload: file });
         document.dispatchEvent(new CustomEvent('scrivlet-host-event', { detail }));
       }),
     path,
-    name,
+    length,
   );
 }
+
+// Also waits for the frame after the render: the engine lays a new preview out only then.
+const renderedAfter = async (app) => {
+  const rendered = await app.waitFor(() => window.scrivletBenchOpen.rendered, { timeout: 240000, interval: 200 });
+  await app.waitFor(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true)))),
+    { timeout: 240000, interval: 200 },
+  );
+  return rendered;
+};
 
 const folder = await mkdtemp(join(tmpdir(), 'scrivlet-bench-'));
 const app = await launchScrivlet();
 try {
   const big = join(folder, 'big.md');
   await writeFile(big, markdown(10 * MB));
-  const open = await openByPath(app, big, 'big.md');
-  console.log(`open 10 MB by path: text in the editor ${open.inEditor.toFixed(0)} ms (target 300), preview rendered ${open.rendered.toFixed(0)} ms`);
+  const inEditor = await openByPath(app, big, 10 * MB);
+  console.log(`open 10 MB by path: text in the editor ${inEditor.toFixed(0)} ms (target 300)`);
+  console.log(`  preview rendered ${(await renderedAfter(app)).toFixed(0)} ms`);
 
   const save = await app.execute(
     () =>
       new Promise((done) => {
         const editor = document.getElementById('editor');
-        editor.applyEdit({ from: 0, to: 0, insert: 'x' });
+        // At the end: an edit at the start would turn the first heading into text and renumber
+        // every heading id after it, a whole new preview to lay out while saving.
+        const end = editor.view.state.doc.length;
+        editor.applyEdit({ from: end, to: end, insert: 'x' });
         const start = performance.now();
         document.querySelector('[data-action="save"]').click();
         const poll = () =>
@@ -84,8 +96,10 @@ try {
   const second = join(folder, 'five-b.md');
   await writeFile(first, markdown(5 * MB));
   await writeFile(second, markdown(5 * MB).replaceAll('Section', 'Chapter'));
-  await openByPath(app, first, 'five-a.md');
-  await openByPath(app, second, 'five-b.md');
+  await openByPath(app, first, 5 * MB);
+  await renderedAfter(app);
+  await openByPath(app, second, 5 * MB);
+  await renderedAfter(app);
   const switches = await app.execute(async (count) => {
     const times = [];
     const tabOf = (name) =>

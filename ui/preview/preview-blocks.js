@@ -26,19 +26,21 @@ function parseBlocks(blocks) {
     }
   }
   for (const node of breaks) node.remove();
-  const range = document.createRange();
-  range.selectNodeContents(holder);
-  return { groups, fragment: range.extractContents() };
+  return { groups, fragment: fragmentOf(holder.childNodes) };
 }
 
-/** Removes the nodes of the given groups, which stand one after another. */
+// Node by node on purpose: WebKit's Range extractContents and deleteContents
+// take time quadratic in the number of nodes (a minute for a 2 MB document),
+// and spreading hundreds of thousands of nodes into append() overflows the stack.
+function fragmentOf(nodes) {
+  const fragment = document.createDocumentFragment();
+  for (const node of [...nodes]) fragment.appendChild(node);
+  return fragment;
+}
+
+/** Removes the nodes of the given groups. */
 function removeGroups(groups) {
-  const nodes = groups.flat();
-  if (nodes.length === 0) return;
-  const range = document.createRange();
-  range.setStartBefore(nodes[0]);
-  range.setEndAfter(nodes.at(-1));
-  range.deleteContents();
+  for (const group of groups) for (const node of group) node.remove();
 }
 
 /** The first node of the first non-empty group, or null. */
@@ -86,7 +88,5 @@ export function showWholeHtml(preview, html) {
   let end = 0;
   while (end < limit - start && fresh.at(-1 - end).isEqualNode(old.at(-1 - end))) end++;
   removeGroups([old.slice(start, old.length - end)]);
-  const fragment = document.createDocumentFragment();
-  fragment.append(...fresh.slice(start, fresh.length - end));
-  preview.insertBefore(fragment, old[old.length - end] ?? null);
+  preview.insertBefore(fragmentOf(fresh.slice(start, fresh.length - end)), old[old.length - end] ?? null);
 }
