@@ -106,7 +106,7 @@ Result<DocumentText> readDocumentText(const std::string& path) {
     if (info.st_size > kMaxDocumentBytes) {
         return openFailure(path, "the file is larger than 64 MB");
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
@@ -126,7 +126,7 @@ Result<DocumentText> readDocumentText(const std::string& path) {
     if (std::memchr(bytes.data(), 0, probe) != nullptr) {
         return openFailure(path, "the file holds binary data, not text");
     }
-    return DocumentText{.text = decodeDocumentText(bytes), .stamp = stampFrom(info)};
+    return DocumentText{.text = decodeDocumentText(std::move(bytes)), .stamp = stampFrom(info)};
 }
 
 std::optional<FileStamp> stampOf(const std::string& path) {

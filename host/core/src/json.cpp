@@ -189,20 +189,26 @@ class Parser {
         ++at_;  // the opening quote
         std::string out;
         for (;;) {
-            const std::size_t run = text_.find_first_of("\"\\", at_);
-            if (run == std::string_view::npos) {
+            // One pass to the next quote, backslash or control character.
+            std::size_t run = at_;
+            while (run < text_.size()) {
+                const auto c = static_cast<unsigned char>(text_[run]);
+                if (c == '"' || c == '\\' || c < 0x20) {
+                    break;
+                }
+                ++run;
+            }
+            if (run == text_.size()) {
                 return fail("unterminated string");
             }
-            for (std::size_t i = at_; i < run; ++i) {
-                if (static_cast<unsigned char>(text_[i]) < 0x20) {
-                    at_ = i;
-                    return fail("control character in a string");
-                }
+            if (static_cast<unsigned char>(text_[run]) < 0x20) {
+                at_ = run;
+                return fail("control character in a string");
             }
             out.append(text_.substr(at_, run - at_));
             at_ = run + 1;
             if (text_[run] == '"') {
-                return toValidUtf8(out);
+                return toValidUtf8(std::move(out));
             }
             if (at_ >= text_.size()) {
                 return fail("unterminated escape");

@@ -47,12 +47,25 @@ std::size_t wellFormedLength(std::string_view bytes, std::size_t at, std::size_t
     return length;
 }
 
-}  // namespace
-
-std::string toValidUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
+// Where the first ill-formed sequence starts, or npos.
+std::size_t firstInvalid(std::string_view bytes) {
     std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t consumed = 0;
+        if (wellFormedLength(bytes, at, consumed) == 0) {
+            return at;
+        }
+        at += consumed;
+    }
+    return std::string_view::npos;
+}
+
+// Appends the valid UTF-8 of bytes[at..] to text.
+void appendValid(std::string& text, std::string_view bytes, std::size_t at) {
     while (at < bytes.size()) {
         // Runs of ASCII are by far the common case.
         std::size_t run = at;
@@ -73,16 +86,41 @@ std::string toValidUtf8(std::string_view bytes) {
         }
         at += consumed;
     }
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::string toValidUtf8(std::string_view bytes) {
+    const std::size_t invalid = firstInvalid(bytes);
+    if (invalid == std::string_view::npos) {
+        return std::string(bytes);
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    text.append(bytes.substr(0, invalid));
+    appendValid(text, bytes, invalid);
     return text;
 }
 
-std::string decodeDocumentText(std::span<const std::uint8_t> bytes) {
-    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (view.starts_with(kByteOrderMark)) {
-        view.remove_prefix(kByteOrderMark.size());
+std::string toValidUtf8(std::string&& bytes) {
+    if (firstInvalid(bytes) == std::string_view::npos) {
+        return std::move(bytes);
     }
-    return toValidUtf8(view);
+    return toValidUtf8(std::string_view(bytes));
+}
+
+std::string decodeDocumentText(std::span<const std::uint8_t> bytes) {
+    return decodeDocumentText(
+        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string decodeDocumentText(std::string&& bytes) {
+    if (std::string_view(bytes).starts_with(kByteOrderMark)) {
+        bytes.erase(0, kByteOrderMark.size());
+    }
+    return toValidUtf8(std::move(bytes));
 }
 
 }  // namespace scrivlet
