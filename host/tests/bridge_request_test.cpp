@@ -33,6 +33,12 @@ TEST(BridgeRequest, DecodesEveryOperationWithItsArguments) {
     EXPECT_EQ(write.value().path, "/home/a/notes.md");
     EXPECT_EQ(write.value().text, "# Hi\n");
 
+    Result<BridgeRequest> posted = decodeBridgeRequest(
+        R"({"op":"writeTextToPath","args":{"path":"/a.md","textId":"0b6f1c3e-8d2a-4f57"}})");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted.value().textId, "0b6f1c3e-8d2a-4f57");
+    EXPECT_EQ(posted.value().text, "");
+
     Result<BridgeRequest> bytes = decodeBridgeRequest(
         R"({"op":"writeBytesToPath","args":{"path":"/tmp/a.docx","base64":"UEsDBAA="}})");
     ASSERT_TRUE(bytes);
@@ -77,6 +83,12 @@ TEST(BridgeRequest, RefusesBadMessagesWithAClearError) {
         {R"({"op":"writeTextToPath","args":{"path":"/a.md"}})", "writeTextToPath: text is missing"},
         {R"({"op":"writeTextToPath","args":{"path":"/a.md","text":null}})",
          "writeTextToPath: text is missing"},
+        {R"({"op":"writeTextToPath","args":{"path":"/a.md","text":"x","textId":"aaaaaaaaaaaaaaaa"}})",
+         "writeTextToPath: text and textId exclude each other"},
+        {R"({"op":"writeTextToPath","args":{"path":"/a.md","textId":"../../x"}})",
+         "writeTextToPath: textId must be 16 to 64 letters"},
+        {R"({"op":"keepRecoveryCopy","args":{"id":"t-1","name":"a","textId":7}})",
+         "keepRecoveryCopy: textId must be a string"},
         {R"({"op":"writeBytesToPath","args":{"path":"/a","base64":"***"}})",
          "writeBytesToPath: invalid base64 data"},
         {R"({"op":"pickFileToOpen","args":{"multiple":true}})",

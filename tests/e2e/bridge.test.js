@@ -91,6 +91,37 @@ describe('host bridge', () => {
     assert.ok(!(await readdir(folder)).some((name) => name.startsWith('.')), 'no temporary file is left');
   });
 
+  test('takes a large text posted apart, once, as valid UTF-8', async () => {
+    const post = (id, text, method = 'POST') =>
+      app.execute(
+        (textId, body, verb) =>
+          fetch(`/.bridge-text/${textId}`, { method: verb, body: verb === 'POST' ? body : undefined }).then(
+            (response) => response.status,
+            (error) => `refused: ${error.name}`,
+          ),
+        id,
+        text,
+        method,
+      );
+    const target = join(folder, 'posted.md');
+    const id = '0b6f1c3e-8d2a-4f57-9e1b-2c4d6a8b0e13';
+    // A lone surrogate cannot be written as UTF-8: it becomes U+FFFD, as in a message.
+    assert.equal(await post(id, 'año 😀 \ud800 fin\n'.repeat(3)), 200);
+    const { value: stamp } = await host('writeTextToPath', { path: target, textId: id });
+    const expected = 'año 😀 \ufffd fin\n'.repeat(3);
+    assert.equal(await readFile(target, 'utf8'), expected);
+    assert.equal(stamp.size, Buffer.byteLength(expected));
+    assert.deepEqual(await host('writeTextToPath', { path: target, textId: id }), {
+      error: 'bridge: the posted text of this request was lost',
+    });
+    assert.deepEqual(await host('keepRecoveryCopy', { id: 't-1', name: 'a', textId: 'ffffffffffffffff' }), {
+      error: 'bridge: the posted text of this request was lost',
+    });
+    assert.match(String(await post('short', 'x')), /^refused/);
+    assert.match(String(await post(id, 'x', 'GET')), /^refused/);
+    assert.equal(await readFile(target, 'utf8'), expected);
+  });
+
   test('asks its questions and shows its dialogs with the given texts', async () => {
     await dialogs.clear();
     await dialogs.answer(join(folder, 'chosen.md'), 'cancel', join(folder, 'typed'), 'no', 'yes');

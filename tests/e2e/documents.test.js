@@ -177,6 +177,20 @@ describe('documents and files', () => {
     assert.deepEqual(await toasts(app), ['Guardado como plan.md']);
   });
 
+  test('Save writes a large document exactly, its text posted apart from the request', async () => {
+    const path = join(folder, 'large.md');
+    const text = '# Grande\n\nUna línea con acentos, 😀 y `código`.\n'.repeat(4000);
+    await writeFile(path, 'old');
+    await openByDialog(path);
+    await app.waitFor(() => document.querySelector('#tab-bar .tab.active .tab-name')?.textContent === 'large.md');
+    await app.setEditorText(text);
+    await typeInEditor('!');
+    await app.click('[data-action="save"]');
+    await app.waitFor(() => !document.querySelector('#tab-bar .tab.active').classList.contains('dirty'));
+    assert.equal(await readFile(path, 'utf8'), `!${text}`);
+    await app.pressChord(['Control', 'w']);
+  });
+
   test('the eleventh path pushes the oldest out; a deleted recent file fails to open and stays', async () => {
     const paths = [];
     for (let i = 1; i <= 11; i++) {

@@ -21,6 +21,19 @@ async function readDocument(path) {
   return { text: hostApi().takeText(text), stamp };
 }
 
+// Above this size a text travels as a request body, several times faster than inside a
+// message, and the message names it.
+const POSTED_TEXT_MIN_LENGTH = 64 * 1024;
+
+/** The text argument of a request: the text itself, or the id of the same text posted apart. */
+async function textArgument(text) {
+  if (text.length < POSTED_TEXT_MIN_LENGTH) return { text };
+  const textId = crypto.randomUUID();
+  const response = await fetch(`/.bridge-text/${textId}`, { method: 'POST', body: text });
+  if (!response.ok) throw new Error(`the text did not reach the host (${response.status})`);
+  return { textId };
+}
+
 async function toBytes(data) {
   if (data instanceof Uint8Array) return data;
   if (data instanceof ArrayBuffer) return new Uint8Array(data);
@@ -43,7 +56,8 @@ export const HostBridge = Object.freeze({
   readTextFromPath: async (path) => (await readDocument(path)).text,
   readDocument,
   /** Resolves with the written file's stamp once it holds exactly the text's UTF-8 bytes. */
-  writeTextToPath: (path, text) => call('writeTextToPath', { path, text: String(text) }),
+  writeTextToPath: async (path, text) =>
+    call('writeTextToPath', { path, ...(await textArgument(String(text))) }),
   writeBytesToPath: async (path, bytes) =>
     call('writeBytesToPath', { path, base64: encodeBase64(await toBytes(bytes)) }),
   /** Web, mail and telephone addresses only; without the host a new browser tab opens. */
@@ -64,8 +78,13 @@ export const HostBridge = Object.freeze({
   /** Closes the window at once (the page has asked about unsaved work itself). */
   closeWindow: () => call('closeWindow', {}),
   /** Keeps a dirty tab's text ({ id, path, name, text }) until dropRecoveryCopy(id). */
-  keepRecoveryCopy: ({ id, path, name, text }) =>
-    call('keepRecoveryCopy', { id, path: path || null, name: String(name), text: String(text) }),
+  keepRecoveryCopy: async ({ id, path, name, text }) =>
+    call('keepRecoveryCopy', {
+      id,
+      path: path || null,
+      name: String(name),
+      ...(await textArgument(String(text))),
+    }),
   dropRecoveryCopy: (id) => call('dropRecoveryCopy', { id }),
   /** The copies left in the user's data folder: [{ id, path, name, text }]. */
   readRecoveryCopies: () => call('readRecoveryCopies', {}),

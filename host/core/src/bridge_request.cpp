@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "scrivlet/core/json.h"
+#include "scrivlet/core/posted_texts.h"
 
 namespace scrivlet {
 namespace {
@@ -47,6 +48,22 @@ class Arguments {
             return {};
         }
         return *value->asString();
+    }
+
+    // The text itself, or the id of a text posted apart ("textId"): exactly one of them.
+    void text(BridgeRequest& request) {
+        if (find("textId") == nullptr) {
+            request.text = string("text");
+            return;
+        }
+        if (find("text") != nullptr) {
+            problem("text and textId exclude each other");
+            return;
+        }
+        request.textId = string("textId");
+        if (error_.empty() && !isPostedTextId(request.textId)) {
+            problem("textId must be 16 to 64 letters, digits, - or _");
+        }
     }
 
     bool flag(std::string_view name) {
@@ -280,7 +297,7 @@ Result<BridgeRequest> decodeBridgeRequest(std::string_view message) {
             break;
         case BridgeOp::WriteTextToPath:
             request.path = read.path("path");
-            request.text = read.string("text");
+            read.text(request);
             break;
         case BridgeOp::WriteBytesToPath: {
             request.path = read.path("path");
@@ -306,7 +323,7 @@ Result<BridgeRequest> decodeBridgeRequest(std::string_view message) {
             break;
         case BridgeOp::KeepRecoveryCopy: {
             request.recoveryId = read.string("id");
-            request.text = read.string("text");
+            read.text(request);
             request.name = read.string("name");
             const std::string path = read.string("path", false);
             if (!path.empty()) {

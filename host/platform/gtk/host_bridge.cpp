@@ -15,7 +15,9 @@
 #include "scrivlet/core/document_image.h"
 #include "scrivlet/core/file_access.h"
 #include "scrivlet/core/json.h"
+#include "scrivlet/core/posted_texts.h"
 #include "scrivlet/core/recovery_copies.h"
+#include "scrivlet/core/utf8.h"
 #include "web_context.h"
 
 namespace scrivlet::gtk {
@@ -38,6 +40,37 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 std::string pathPart(std::string_view requestPath) {
     return std::string(requestPath.substr(0, requestPath.find_first_of("?#")));
 }
+
+// A posted text's body, up to the size of the largest document; an error message otherwise.
+Result<std::string> readPostedBody(WebKitURISchemeRequest* request) {
+    if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0) {
+        return Error{"bridge: a text is posted"};
+    }
+    GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+    std::string text;
+    if (!body) {
+        return text;
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        GError* error = nullptr;
+        const gssize got =
+            g_input_stream_read(body.get(), buffer.data(), buffer.size(), nullptr, &error);
+        if (got < 0) {
+            GErrorPtr owned(error);
+            return Error{std::string("bridge: the posted text was cut short: ") + owned->message};
+        }
+        if (got == 0) {
+            return text;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+        if (std::cmp_greater(text.size(), kMaxDocumentBytes)) {
+            return Error{"bridge: the text is larger than 64 MB"};
+        }
+    }
+}
+
+constexpr char kLostText[] = "bridge: the posted text of this request was lost";
 
 }  // namespace
 
@@ -157,9 +190,16 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
         }
         case BridgeOp::WriteTextToPath:
         case BridgeOp::WriteBytesToPath: {
-            Result<FileStamp> written = writeFileAtomically(
-                request.path,
-                request.op == BridgeOp::WriteTextToPath ? bytesOf(request.text) : request.bytes);
+            std::optional<std::string> text;
+            if (request.op == BridgeOp::WriteTextToPath) {
+                text = textOf(request);
+                if (!text) {
+                    call.fail(kLostText);
+                    return;
+                }
+            }
+            Result<FileStamp> written =
+                writeFileAtomically(request.path, text ? bytesOf(*text) : request.bytes);
             if (!written) {
                 call.fail(written.error().message);
                 return;
@@ -198,10 +238,15 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
             closeWindow();
             return;
         case BridgeOp::KeepRecoveryCopy: {
+            std::optional<std::string> text = textOf(request);
+            if (!text) {
+                call.fail(kLostText);
+                return;
+            }
             Result<FileStamp> kept = keepRecoveryCopy(recoveryFolder(), {.id = request.recoveryId,
                                                                          .path = request.path,
                                                                          .name = request.name,
-                                                                         .text = request.text});
+                                                                         .text = std::move(*text)});
             if (!kept) {
                 call.fail(kept.error().message);
                 return;
@@ -244,6 +289,18 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
     }
 }
 
+// The request's text: its own, or the one posted under its id (valid UTF-8 either way).
+std::optional<std::string> HostBridge::textOf(const BridgeRequest& request) {
+    if (request.textId.empty()) {
+        return request.text;
+    }
+    std::optional<std::string> posted = postedTexts_.take(request.textId);
+    if (!posted) {
+        return std::nullopt;
+    }
+    return toValidUtf8(std::move(*posted));
+}
+
 // Image folders: those of documents open in a tab that this run read or wrote itself, so the
 // page cannot name a folder it never opened.
 std::vector<std::string> HostBridge::imageFolders() const {
@@ -255,6 +312,17 @@ std::vector<std::string> HostBridge::imageFolders() const {
 
 bool HostBridge::serve(WebKitURISchemeRequest* request, std::string_view requestPath) {
     const std::string path = pathPart(requestPath);
+    if (path.starts_with(kPostedTextPrefix)) {
+        const std::optional<std::string> id = postedTextIdOf(path);
+        Result<std::string> body = id ? readPostedBody(request) : Error{"bridge: not a text id"};
+        if (!body) {
+            respondNotFound(request, body.error().message);
+            return true;
+        }
+        postedTexts_.put(*id, std::move(body).value());
+        respondWithBytes(request, {}, "text/plain");
+        return true;
+    }
     if (path.starts_with(kDocumentImagePrefix)) {
         GCharPtr decoded(
             g_uri_unescape_string(path.c_str() + kDocumentImagePrefix.size() - 1, nullptr));

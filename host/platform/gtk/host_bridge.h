@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "glib_ptr.h"
 #include "scrivlet/core/bridge_request.h"
+#include "scrivlet/core/posted_texts.h"
 
 namespace scrivlet::gtk {
 
@@ -49,6 +51,7 @@ class HostBridge {
     void askPageBeforeClosing();
     void closeWindow();
     std::vector<std::string> imageFolders() const;
+    std::optional<std::string> textOf(const BridgeRequest& request);
 
     // Borrowed: the window owns the view; both outlive the bridge's use of them.
     GtkWindow* window_;
@@ -61,6 +64,7 @@ class HostBridge {
     std::vector<std::string> openDocuments_;             // as the page last reported them
     std::set<std::string> knownPaths_;                   // read or written by the page this run
     std::set<std::string, std::less<>> listenedEvents_;  // of the page loaded now
+    PostedTexts postedTexts_;                            // large texts awaiting their request
     std::function<void(std::string_view)> listened_;
     gulong loadHandler_ = 0;
     bool closing_ = false;
