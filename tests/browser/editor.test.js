@@ -229,7 +229,34 @@ describe('gutter, statistics and caret', () => {
     assert.deepEqual(await wrapState(), [false, true]);
   });
 
-  test('a burst of typing publishes the text each time and the statistics once, 100 ms later', async () => {
+  test('the text read after edits left unread holds every one of them, undone ones too', async () => {
+    await load('line one\n'.repeat(500));
+    const [read, joined] = await page.evaluate(() => {
+      const editor = document.getElementById('editor');
+      const reads = [];
+      const edits = [
+        { from: 0, to: 0, insert: 'start ' },
+        { from: 100, to: 130, insert: '' },
+        { from: 50, to: 50, insert: 'é😀\n' },
+        { from: 2000, to: 2010, insert: 'middle' },
+      ];
+      for (const [index, edit] of edits.entries()) {
+        editor.applyEdit(edit);
+        if (index === 1) reads.push(editor.value);
+      }
+      editor.view.dispatch({ changes: [{ from: 10, insert: 'A' }, { from: 3000, to: 3001, insert: 'B' }] });
+      editor.undo();
+      editor.applyEdit({ from: editor.view.state.doc.length, to: editor.view.state.doc.length, insert: 'end' });
+      reads.push(editor.value);
+      return [reads, [editor.view.state.doc.sliceString(0), editor.view.state.doc.toString()]];
+    });
+    assert.equal(read[1], joined[1]);
+    assert.ok(read[1].startsWith('start line one\n'), read[1].slice(0, 40));
+    assert.ok(read[1].endsWith('end'));
+    assert.equal(read[0].length, 'line one\n'.length * 500 + 'start '.length - 30);
+  });
+
+  test('a burst of typing publishes the statistics once, 100 ms later', async () => {
     await load('');
     await page.evaluate(() => {
       window.__statsChanges = [];

@@ -84,11 +84,15 @@ export function defaultSaveName({ fileName, filePath }) {
   return `${stem}.md`;
 }
 
+// The tab's text now: the editor's for the active tab, whose record follows typing only once it
+// pauses.
+const currentText = (tab) => (tab === getActiveTab() ? editorElement().value : tab.content);
+
 // The write concerns the tab whose text was written, even if another is active when it ends.
 async function writeTab(tab, path, text) {
   const stamp = await HostBridge.writeTextToPath(path, text);
   const name = baseName(path);
-  updateTab(tab, { filePath: path, fileName: name, isDirty: tab.content !== text && tab.isDirty, stamp });
+  updateTab(tab, { filePath: path, fileName: name, isDirty: currentText(tab) !== text && tab.isDirty, stamp });
   addRecent(path, name);
   return name;
 }
@@ -128,7 +132,7 @@ export async function saveFileAs() {
       showToast(translate('toast.saveCancelled'), 'info');
       return;
     }
-    const saved = await writeTab(tab, path, tab === getActiveTab() ? editor.value : tab.content);
+    const saved = await writeTab(tab, path, currentText(tab));
     showToast(translate('toast.savedAs', { name: saved }), 'success');
   } catch (failure) {
     fail('saveFileAs failed:', 'toast.saveFailed', failure);

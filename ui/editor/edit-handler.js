@@ -1,5 +1,6 @@
-// Turns edits into state: the text and the dirty flag at once, the statistics
-// once typing pauses.
+// Turns edits into state: the dirty flag at once; the text and its statistics
+// once typing pauses. Reading the whole text costs tens of milliseconds in a
+// 10 MB document, too much for every key.
 import { setState } from '../core/store.js';
 import { computeStats } from './stats.js';
 
@@ -15,12 +16,13 @@ export function setDocumentLoadingCheck(check) {
 
 /** "input" listener of the editor. */
 export function onEditorInput(event) {
-  const text = event.currentTarget.value;
-  setState(loadingDocument() ? { content: text } : { content: text, isDirty: true });
+  const field = event.currentTarget;
+  // A loaded document's text is at hand already (no joining of lines).
+  setState(loadingDocument() ? { content: field.value } : { isDirty: true });
   clearTimeout(statsTimer);
-  // The timer keeps the text it was started with: it describes exactly that edit.
   statsTimer = setTimeout(() => {
     statsTimer = null;
-    setState(computeStats(text));
+    const text = field.value;
+    setState({ content: text, ...computeStats(text) });
   }, STATS_DELAY_MS);
 }

@@ -78,6 +78,8 @@ export class EditorSurface extends HTMLElement {
   // The text of the last document read, so that reading `value` again is free.
   #text = '';
   #textOf = null;
+  #pending = null;
+  #pendingDoc = null;
 
   get view() {
     if (!this.#view) this.#createView();
@@ -108,21 +110,42 @@ export class EditorSurface extends HTMLElement {
     this.addEventListener('input', (event) => event.target !== this && event.stopPropagation(), true);
   }
 
-  // Keeps the text read last in step with small edits: slicing and joining a string
-  // costs about a copy of it, while joining the editor's lines anew (what reading the
-  // text takes otherwise) costs over 10 ms a megabyte in JavaScriptCore.
+  // Collects the edits made since the text was last read, to apply when it is read
+  // next: slicing and joining a string costs about a copy of it, while joining the
+  // editor's lines anew costs over 10 ms a megabyte in JavaScriptCore. Applying them
+  // only then spares typing a copy of a large text per key.
   #followText(transactions) {
     for (const transaction of transactions) {
-      if (!transaction.docChanged || transaction.startState.doc !== this.#textOf) continue;
-      let text = this.#text;
+      if (!transaction.docChanged) continue;
+      const known = this.#pending ? this.#pendingDoc : this.#textOf;
+      if (transaction.startState.doc !== known) {
+        this.#pending = null;
+        this.#pendingDoc = null;
+        continue;
+      }
+      this.#pending = this.#pending ? this.#pending.compose(transaction.changes) : transaction.changes;
+      this.#pendingDoc = transaction.newDoc;
+    }
+  }
+
+  #textOfDoc(doc) {
+    if (doc === this.#textOf) return this.#text;
+    let text;
+    if (this.#pending && doc === this.#pendingDoc) {
+      text = this.#text;
       let shift = 0;
-      transaction.changes.iterChanges((fromA, toA, fromB, toB, inserted) => {
+      this.#pending.iterChanges((fromA, toA, fromB, toB, inserted) => {
         text = text.slice(0, fromA + shift) + inserted.toString() + text.slice(toA + shift);
         shift += toB - fromB - (toA - fromA);
       });
-      this.#text = text;
-      this.#textOf = transaction.newDoc;
+    } else {
+      text = doc.toString();
     }
+    this.#text = text;
+    this.#textOf = doc;
+    this.#pending = null;
+    this.#pendingDoc = null;
+    return text;
   }
 
   #announceInput(inputType, transaction = null) {
@@ -162,13 +185,7 @@ export class EditorSurface extends HTMLElement {
   }
 
   get value() {
-    if (!this.#view) return '';
-    const doc = this.view.state.doc;
-    if (doc !== this.#textOf) {
-      this.#text = doc.toString();
-      this.#textOf = doc;
-    }
-    return this.#text;
+    return this.#view ? this.#textOfDoc(this.view.state.doc) : '';
   }
 
   /** A new document: fresh history, caret at the start, scrolled to the top. */
@@ -241,6 +258,8 @@ export class EditorSurface extends HTMLElement {
     if (doc.knownText !== null) {
       this.#text = doc.knownText;
       this.#textOf = doc.state.doc;
+      this.#pending = null;
+      this.#pendingDoc = null;
     }
     view.setState(doc.state.update({ effects: displayEffects() }).state);
     if (doc.scroll) {
