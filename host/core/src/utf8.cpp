@@ -88,15 +88,8 @@ void appendValid(std::string& text, std::string_view bytes, std::size_t at) {
     }
 }
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-}  // namespace
-
-std::string toValidUtf8(std::string_view bytes) {
-    const std::size_t invalid = firstInvalid(bytes);
-    if (invalid == std::string_view::npos) {
-        return std::string(bytes);
-    }
+// The bytes with every ill-formed sequence from `invalid` on replaced.
+std::string repaired(std::string_view bytes, std::size_t invalid) {
     std::string text;
     text.reserve(bytes.size());
     text.append(bytes.substr(0, invalid));
@@ -104,11 +97,18 @@ std::string toValidUtf8(std::string_view bytes) {
     return text;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::string toValidUtf8(std::string_view bytes) {
+    const std::size_t invalid = firstInvalid(bytes);
+    return invalid == std::string_view::npos ? std::string(bytes) : repaired(bytes, invalid);
+}
+
 std::string toValidUtf8(std::string&& bytes) {
-    if (firstInvalid(bytes) == std::string_view::npos) {
-        return std::move(bytes);
-    }
-    return toValidUtf8(std::string_view(bytes));
+    const std::size_t invalid = firstInvalid(bytes);
+    return invalid == std::string_view::npos ? std::move(bytes) : repaired(bytes, invalid);
 }
 
 std::string decodeDocumentText(std::span<const std::uint8_t> bytes) {
