@@ -1,7 +1,9 @@
 // The render benchmark's measurements in the JavaScriptCore shell: arguments
-// "document <size> <iterations>" or "case <index>"; prints JSON.
+// "document <size> <iterations>", "keystrokes <size> <middle|end>"
+// or "case <index>"; prints JSON.
 import { renderMarkdown } from '../ui/render/markdown.js';
 import { mixedDocument, PATHOLOGICAL_CASES } from './corpus.mjs';
+import { keystrokePlaces, timeKeystrokes } from './keystroke-conversion.mjs';
 
 const [kind, first, second] = globalThis.arguments;
 
@@ -16,6 +18,10 @@ if (kind === 'document') {
   timeOnce(text);
   const wall = Array.from({ length: Number(second) }, () => timeOnce(text));
   print(JSON.stringify({ wall }));
+} else if (kind === 'keystrokes') {
+  const text = mixedDocument(Number(first), { rich: true });
+  const at = keystrokePlaces(text)[second];
+  print(JSON.stringify(timeKeystrokes(text, at, () => preciseTime() * 1000)));
 } else {
   const text = PATHOLOGICAL_CASES[Number(first)].build();
   try {

@@ -1,6 +1,6 @@
 // Render benchmark: the program's conversion on mixed documents of growing size,
 // in Node and in JavaScriptCore (the `jsc` shell, the engine of the program's
-// web view) side by side; then pathological inputs in both, each against the
+// web view) side by side; keystrokes converted from the conversion before; then pathological inputs in both, each against the
 // preview's deadline for its size.
 // Run: node bench/render.mjs [--quick]
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { renderMarkdown } from '../ui/render/markdown.js';
 import { deadlineFor } from '../ui/render/render-service.js';
 import { mixedDocument, PATHOLOGICAL_CASES, SIZES } from './corpus.mjs';
+import { keystrokePlaces, timeKeystrokes } from './keystroke-conversion.mjs';
 import { bundleForJsc, runJsc } from '../tests/jsc/jsc.mjs';
 
 const ROUNDS = 3;
@@ -83,6 +84,20 @@ async function benchmarkSizes(bundle, quick) {
   if (jscMedians['5 MB']) console.log(`  JavaScriptCore 5 MB / 1 MB: ${(jscMedians['5 MB'] / jscMedians['1 MB']).toFixed(2)}`);
 }
 
+async function benchmarkKeystrokes(bundle, quick) {
+  console.log('\nKeystrokes, each converted from the conversion before it (as the preview does): median of 8');
+  console.log(`  ${'size, place'.padEnd(15)} ${'Node'.padStart(11)} ${'JavaScriptCore'.padStart(16)}   partial (jsc)`);
+  for (const [label, size] of quick ? SIZES.slice(0, 2) : SIZES) {
+    for (const place of ['middle', 'end']) {
+      const ours = await runInWorker({ kind: 'keystrokes', size, place });
+      const theirs = await inJsc(bundle, ['keystrokes', size, place]);
+      if (!ours.ms || !theirs.ms) throw new Error(`${label} ${place}: ${JSON.stringify(ours.ms ? theirs : ours)}`);
+      const name = `${label}, ${place}`;
+      console.log(`  ${name.padEnd(15)} ${fmt(median(ours.ms))} ${fmt(median(theirs.ms)).padStart(16)}   ${theirs.partial} of ${theirs.ms.length}`);
+    }
+  }
+}
+
 function describe(result, deadlineMs) {
   if (result.timedOut) return `stopped at the deadline (${deadlineMs} ms)`;
   if (result.error) return `threw: ${result.error}`;
@@ -106,6 +121,11 @@ function measureDocument({ size, iterations }) {
   return { wall: Array.from({ length: iterations }, () => timeOnce(text)) };
 }
 
+function measureKeystrokes({ size, place }) {
+  const text = mixedDocument(size, { rich: true });
+  return timeKeystrokes(text, keystrokePlaces(text)[place], () => performance.now());
+}
+
 function measureCase({ caseIndex }) {
   const text = PATHOLOGICAL_CASES[caseIndex].build();
   try {
@@ -115,13 +135,16 @@ function measureCase({ caseIndex }) {
   }
 }
 
+const MEASURES = { document: measureDocument, keystrokes: measureKeystrokes, case: measureCase };
+
 const task = isMainThread ? undefined : workerData?.renderBenchTask;
 if (task) {
-  parentPort.postMessage(task.kind === 'document' ? measureDocument(task) : measureCase(task));
+  parentPort.postMessage(MEASURES[task.kind](task));
 } else if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const bundle = await bundleForJsc(new URL('./render-jsc.entry.js', import.meta.url));
   try {
     await benchmarkSizes(bundle, process.argv.includes('--quick'));
+    await benchmarkKeystrokes(bundle, process.argv.includes('--quick'));
     await benchmarkPathological(bundle);
   } finally {
     await bundle.remove();

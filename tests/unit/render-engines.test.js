@@ -8,7 +8,8 @@ import { readFileSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Tokenizer } from 'marked';
-import { markdownConverter, renderMarkdown, renderMarkdownBlocks } from '../../ui/render/markdown.js';
+import { markdownConverter, renderMarkdown } from '../../ui/render/markdown.js';
+import { BlockConversion } from '../../ui/render/block-conversion.js';
 import { isAnchoredAtStart } from '../../ui/render/linear-rules.js';
 import { mixedDocument } from '../../bench/corpus.mjs';
 import { runInJsc } from '../jsc/jsc.mjs';
@@ -117,7 +118,8 @@ test('Node: the same HTML as the converter on its plain tables', () => {
 });
 
 test('the blocks apart join to the whole HTML; raw HTML anywhere is flagged', () => {
-  const joined = TEXTS.map((text) => [attempt((t) => renderMarkdownBlocks(t).blocks.join(''), text), attempt(renderMarkdown, text)]);
+  const blocksOf = (text) => new BlockConversion().convert(text);
+  const joined = TEXTS.map((text) => [attempt((t) => blocksOf(t).blocks.join(''), text), attempt(renderMarkdown, text)]);
   assert.deepEqual(differences(joined), []);
   const cases = [
     ['# a\n\npara *em* `<b>`\n\n```html\n<b>\n```', false],
@@ -128,7 +130,7 @@ test('the blocks apart join to the whole HTML; raw HTML anywhere is flagged', ()
     ['> [!NOTE]\n> a <br> b', true],
     ['| a |\n|---|\n| <u>b</u> |', true],
   ];
-  for (const [text, hasRawHtml] of cases) assert.equal(renderMarkdownBlocks(text).hasRawHtml, hasRawHtml, text);
+  for (const [text, hasRawHtml] of cases) assert.equal(blocksOf(text).hasRawHtml, hasRawHtml, text);
 });
 
 test('JavaScriptCore: the same HTML as on the plain tables, and as in Node', async () => {

@@ -1,4 +1,4 @@
-import { Marked, Parser } from 'marked';
+import { Lexer, Marked, Parser } from 'marked';
 import { escapeAll, escapeText } from './converter-escape.js';
 import { highlightCode } from './highlight.js';
 import { HeadingSlugger } from './heading-slugger.js';
@@ -87,20 +87,35 @@ function imageRule() {
   };
 }
 
-// The HTML of each top-level block of the last conversion, and whether the
-// document holds raw HTML (whose open tags could reach into later blocks).
+// The last whole conversion: its top-level tokens (the footnote section's slot
+// first, the section itself last once it holds notes), each one's HTML, and the
+// reference definitions it read. A count tells conversions apart, so a caller
+// can tell whether the converter's per-document state is still that of its text.
+let lastTokens = [];
 let lastBlocks = [];
-let lastHasRawHtml = false;
+let lastLinks = null;
+let conversionCount = 0;
 
-function holdsRawHtml(tokens) {
+/** Whether a token, or any token inside it, is one that `matches`. */
+export function containsToken(token, matches) {
   const seen = new Set();
   const visit = (value) => {
     if (value === null || typeof value !== 'object' || seen.has(value)) return false;
     seen.add(value);
-    if (value.type === 'html') return true;
+    if (matches(value)) return true;
     return Object.values(value).some(visit);
   };
-  return visit(tokens);
+  return visit(token);
+}
+
+/** Whether a token, or any token inside it, is raw HTML (whose open tags could reach into later blocks). */
+export function holdsRawHtml(token) {
+  return containsToken(token, (inner) => inner.type === 'html');
+}
+
+function renderEach(tokens, options) {
+  const parser = new Parser(options);
+  return tokens.map((token) => parser.parse([token]));
 }
 
 // Renders the top-level blocks one by one (the same HTML, joined), so the
@@ -108,12 +123,16 @@ function holdsRawHtml(tokens) {
 function blockRecordRule() {
   return {
     hooks: {
+      preprocess(markdown) {
+        conversionCount++;
+        return markdown;
+      },
       provideParser(blockType) {
         if (!blockType) return false;
         return (tokens, options) => {
-          const parser = new Parser(options);
-          lastBlocks = tokens.map((token) => parser.parse([token]));
-          lastHasRawHtml = holdsRawHtml(tokens);
+          lastTokens = tokens;
+          lastLinks = tokens.links;
+          lastBlocks = renderEach(tokens, options);
           return lastBlocks.join('');
         };
       },
@@ -146,11 +165,38 @@ export function renderMarkdown(markdown) {
 }
 
 /**
- * Converts a whole document as renderMarkdown does, giving the HTML of each
- * top-level block apart (joined, they are renderMarkdown's result) and whether
- * the document holds raw HTML.
+ * Converts a whole document as renderMarkdown does, giving its top-level tokens,
+ * the HTML of each (joined, they are renderMarkdown's result), the reference
+ * definitions read, and the count that names this conversion.
  */
 export function renderMarkdownBlocks(markdown) {
   renderMarkdown(markdown);
-  return { blocks: lastBlocks, hasRawHtml: lastHasRawHtml };
+  return { tokens: lastTokens, blocks: lastBlocks, links: lastLinks, conversion: conversionCount };
+}
+
+/** The count of the last whole conversion: while it is unchanged, the converter still holds that document's notes. */
+export function lastConversionCount() {
+  return conversionCount;
+}
+
+/** Reads top-level blocks of a piece of the document converted last, knowing its reference definitions. */
+export function lexBlocks(markdown, links) {
+  const lexer = new Lexer(markdownConverter.defaults);
+  Object.assign(lexer.tokens.links, links);
+  const tokens = lexer.lex(markdown);
+  markdownConverter.walkTokens(tokens, markdownConverter.defaults.walkTokens);
+  return tokens;
+}
+
+/**
+ * The HTML of each token, rendered as the whole conversion would. With
+ * `freshHeadingIds`, heading ids are handed out from the start again, so the
+ * tokens must be the whole document's, in order.
+ */
+export function renderBlocks(tokens, { freshHeadingIds = false } = {}) {
+  if (freshHeadingIds) {
+    slugger.reset();
+    slugger.reserve(footnoteIds());
+  }
+  return renderEach(tokens, markdownConverter.defaults);
 }

@@ -1,6 +1,7 @@
 // Converts documents off the page thread, so a pathological document can be
 // stopped without freezing the window.
-import { renderMarkdown, renderMarkdownBlocks } from './markdown.js';
+import { renderMarkdown } from './markdown.js';
+import { BlockConversion } from './block-conversion.js';
 
 // One conversion of every common construct as the worker starts: the engine
 // compiles the converter's patterns and hot paths before the first real document.
@@ -20,8 +21,11 @@ renderMarkdown(WARM_UP_TEXT);
 // Blocks apart, so the page can replace only those that changed; a document with
 // raw HTML goes whole, since its open tags may reach into later blocks. Tables stay
 // bare: the page wraps them for the preview and keeps the bare HTML for the exports.
+// Each text is converted from the one before it: an edit costs what it changes.
+const conversion = new BlockConversion();
+
 function convert(text) {
-  const { blocks, hasRawHtml } = renderMarkdownBlocks(text);
+  const { blocks, hasRawHtml } = conversion.convert(text);
   if (hasRawHtml) return { html: blocks.join('') };
   return { blocks: blocks.filter((html) => html !== '') };
 }

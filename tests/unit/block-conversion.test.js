@@ -1,0 +1,137 @@
+// A document converted edit after edit, each from the conversion before it,
+// must give exactly what a whole conversion of the same text gives.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { BlockConversion } from '../../ui/render/block-conversion.js';
+import { holdsRawHtml, renderMarkdown, renderMarkdownBlocks } from '../../ui/render/markdown.js';
+import { mixedDocument } from '../../bench/corpus.mjs';
+
+function randomSource(seed) {
+  let state = seed;
+  return (n) => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return Math.floor((state / 2147483648) * n);
+  };
+}
+
+// What users type, and what changes how the blocks around it are read.
+const INSERTS = ['x', ' ', '\n', '\n\n', '# ', '- ', '1. ', '> ', '*', '**', '`', '```', '```\n', '~~~', '    ', '\t',
+  '|', '| a |\n|---|\n', ':', ': ', '[', ']', '[^n1]', '<div>', '</div>', '<!--', '-->', '===', '---', '\\', '[x]: /u\n', '[!NOTE]'];
+
+function lineStart(text, at) {
+  return text.lastIndexOf('\n', at - 1) + 1;
+}
+
+/** One edit: an insertion, a deletion, or a replacement, half of them at a line's start. */
+function randomEdit(text, random) {
+  let at = random(text.length + 1);
+  if (random(2) === 0) at = lineStart(text, at);
+  const kind = random(3);
+  const removed = kind === 0 ? 0 : Math.min(text.length - at, 1 + random(random(4) === 0 ? 200 : 8));
+  const inserted = kind === 1 ? '' : INSERTS[random(INSERTS.length)];
+  return text.slice(0, at) + inserted + text.slice(at + removed);
+}
+
+function editChain(start, steps, seed) {
+  const random = randomSource(seed);
+  const texts = [start];
+  for (let i = 0; i < steps; i++) texts.push(randomEdit(texts.at(-1), random));
+  return texts;
+}
+
+function typedChain(start, typed, at) {
+  return Array.from({ length: typed.length + 1 }, (_, i) => start.slice(0, at) + typed.slice(0, i) + start.slice(at));
+}
+
+/** Converts the texts in order; returns the steps that differ from a whole conversion, and how many were partial. */
+function runChain(texts) {
+  // Whole conversions first: each one replaces the converter's per-document state.
+  const expected = texts.map((text) => {
+    const blocks = renderMarkdownBlocks(text);
+    return { html: renderMarkdown(text), hasRawHtml: blocks.tokens.some(holdsRawHtml) };
+  });
+  const conversion = new BlockConversion();
+  const differing = [];
+  let partial = 0;
+  texts.forEach((text, i) => {
+    const { blocks, hasRawHtml } = conversion.convert(text);
+    if (conversion.lastWasPartial) partial++;
+    if (blocks.join('') !== expected[i].html || hasRawHtml !== expected[i].hasRawHtml) {
+      differing.push({ step: i, before: texts[i - 1]?.slice(0, 300), after: text.slice(0, 300) });
+    }
+  });
+  return { differing, partial };
+}
+
+test('random edits of mixed documents convert as whole conversions do, most of them partially', () => {
+  for (const seed of [1, 2, 3, 4]) {
+    const start = mixedDocument(6000, { seed, rich: seed % 2 === 0 });
+    const { differing, partial } = runChain(editChain(start, 150, seed));
+    assert.deepEqual(differing.slice(0, 1), [], `seed ${seed}`);
+    assert.ok(partial > 75, `seed ${seed}: only ${partial} of 150 edits converted partially`);
+  }
+});
+
+test('random edits of the conformance examples, joined into one document, convert as whole conversions do', () => {
+  const examples = JSON.parse(readFileSync(new URL('../fixtures/conformance/commonmark.0.31.2.json', import.meta.url), 'utf8'));
+  // Every example is kept apart by blank lines and a rule, so most edits stay in one example.
+  const start = examples.map((e) => e.markdown).slice(0, 300).join('\n\n***\n\n');
+  for (const seed of [5, 6]) {
+    const { differing } = runChain(editChain(start, 120, seed));
+    assert.deepEqual(differing.slice(0, 1), [], `seed ${seed}`);
+  }
+});
+
+test('typing converts partially, and edits that reach other blocks still convert as whole conversions do', () => {
+  const document = '# Title\n\nIntro with [ref].\n\n## Part\n\nText\n\n- a\n- b\n\n```js\nlet a;\n```\n\nSee[^1].\n\n[ref]: /x\n[^1]: Note.\n\n# Title\n\nEnd\n';
+  const at = (needle) => document.indexOf(needle);
+  const cases = [
+    // [what is typed, where, whether every step but the first is partial]
+    ['plain words', at('Text') + 4, true],
+    ['\n\n- c', at('- b') + 3, true],
+    [' and more', at('End') + 3, true],
+    ['\n\n```\nopen fence', at('Text') + 4, false],
+    ['[^1] again', at('Text') + 4, false],
+    ['\n[other]: /y', at('[ref]: /x') + 9, false],
+    [' Renamed', at('## Part') + 7, true],
+    ['\n# Title', at('Text') + 4, true],
+    ['\n<div>', at('Text') + 4, false],
+  ];
+  for (const [typed, position, allPartial] of cases) {
+    const texts = typedChain(document, typed, position);
+    const { differing, partial } = runChain(texts);
+    assert.deepEqual(differing, [], JSON.stringify(typed));
+    if (allPartial) assert.equal(partial, typed.length, JSON.stringify(typed));
+  }
+});
+
+test('a link tag left open in one block keeps bare addresses in later blocks plain, edit after edit', () => {
+  const document = 'Open <a href="/x"> here\n\nwww.example.com and more\n\nEnd\n';
+  for (const [typed, position] of [
+    [' words', document.indexOf(' and more')],
+    ['</a>', document.indexOf(' here')],
+    ['\n\n<a href="/y">', document.indexOf('\n\nEnd')],
+  ]) {
+    const { differing } = runChain(typedChain(document, typed, position));
+    assert.deepEqual(differing, [], JSON.stringify(typed));
+  }
+});
+
+test('a document without blocks, a text with carriage returns, and a conversion that throws', () => {
+  const conversion = new BlockConversion();
+  for (const text of ['', 'a', '', 'a\r\nb\r\n\r\nc', 'a\nb\n\nc']) {
+    assert.equal(conversion.convert(text).blocks.join(''), renderMarkdown(text), JSON.stringify(text));
+  }
+  assert.throws(() => conversion.convert(null));
+  assert.equal(conversion.convert('# after\n').blocks.join(''), renderMarkdown('# after\n'));
+});
+
+test('a whole conversion elsewhere in between makes the next one whole', () => {
+  const conversion = new BlockConversion();
+  conversion.convert('a[^1]\n\n[^1]: one\n\nb\n');
+  renderMarkdown('other[^1]\n\n[^1]: two\n');
+  const text = 'a[^1]\n\n[^1]: one\n\nbc\n';
+  assert.equal(conversion.convert(text).blocks.join(''), renderMarkdown(text));
+  assert.equal(conversion.lastWasPartial, false);
+});
