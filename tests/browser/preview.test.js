@@ -3,6 +3,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp } from './harness.js';
 import { loadEditorText } from './editor-cases.js';
+import { casesParsedOtherwise, rawHtmlBlockCases } from './raw-html-blocks.js';
 import { renderMarkdown } from '../../ui/render/markdown.js';
 import { wrapTables } from '../../ui/render/table-wrappers.js';
 
@@ -16,6 +17,14 @@ after(async () => app?.close());
 
 /** Loads text into the editor the way a tab load does, then waits for the render it triggers. */
 const load = (text) => page.evaluate(loadEditorText, text);
+
+/** The preview's HTML, and the whole render of `text` parsed in one piece, as a render from scratch would show it. */
+const previewAndWholeRender = (text) =>
+  page.evaluate((expected) => {
+    const fresh = document.createElement('div');
+    fresh.innerHTML = expected;
+    return { html: document.getElementById('preview').shadowRoot.firstElementChild.innerHTML, whole: fresh.innerHTML };
+  }, wrapTables(renderMarkdown(text)));
 
 describe('rendering', () => {
   test('typing renders 150 ms after the last keystroke and not before', async () => {
@@ -125,15 +134,54 @@ describe('rendering', () => {
     assert.equal(html, whole);
   });
 
+  test('edit after edit, only the changed blocks come from the worker, and the preview reads as a whole render', async () => {
+    const start = [
+      '# Same', 'Intro with a note[^n].', '## Part', 'Text one.', '| a | b |\n|---|---|\n| 1 | 2 |', '## Part', 'Text two.',
+      '```js\nlet a = 1;\n```', '[^n]: The note.',
+    ].join('\n\n');
+    const steps = [
+      start,
+      start.replace('Text one.', 'Text one, typed on.'),
+      start.replace('Text one.', 'Text one, typed on.\n\n- a new list'),
+      start.replace('| 1 | 2 |', '| 1 | 2 |\n| 3 | 4 |'),
+      // The first "## Part" renamed: the second one's id changes from part-1 to part.
+      start.replace('## Part', '## Parts'),
+      start.replace('Text two.', 'Text two <div>raw, left open.'),
+      start.replace('Text two.', 'Text two, raw gone.'),
+      start.replace('```js\nlet a = 1;\n```\n\n', ''),
+    ];
+    await page.evaluate(() => {
+      window.__replies = [];
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (message) {
+        if (!this.__counted) {
+          this.__counted = true;
+          this.addEventListener('message', ({ data }) => window.__replies.push(Object.keys(data).find((key) => key !== 'id')));
+        }
+        return post.call(this, message);
+      };
+    });
+    for (const text of steps) {
+      await load(text);
+      const { html, whole } = await previewAndWholeRender(text);
+      assert.equal(html, whole, text);
+    }
+    const replies = await page.evaluate(() => window.__replies);
+    // After the first text: changes, the raw HTML whole, then a full list (the page held no list), then a change again.
+    assert.deepEqual(replies.slice(1 - steps.length), ['splice', 'splice', 'splice', 'splice', 'html', 'blocks', 'splice']);
+  });
+
+  test('raw HTML that closes what it opens parses the same block by block as in one piece', async () => {
+    const cases = rawHtmlBlockCases();
+    assert.ok(cases.length > 80, `${cases.length} cases`);
+    assert.deepEqual(await page.evaluate(casesParsedOtherwise, cases), []);
+  });
+
   test('raw HTML whose tags stay open renders as in one piece', async () => {
     const text = '# A\n\nsome <b>bold\n\nstill bold?';
     await load(`${text} no`);
     await load(text);
-    const { html, whole } = await page.evaluate((expected) => {
-      const fresh = document.createElement('div');
-      fresh.innerHTML = expected;
-      return { html: document.getElementById('preview').shadowRoot.firstElementChild.innerHTML, whole: fresh.innerHTML };
-    }, wrapTables(renderMarkdown(text)));
+    const { html, whole } = await previewAndWholeRender(text);
     assert.equal(html, whole);
   });
 

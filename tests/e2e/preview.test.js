@@ -2,6 +2,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { keys, launchScrivlet } from './harness/index.js';
+import { casesParsedOtherwise, rawHtmlBlockCases } from '../browser/raw-html-blocks.js';
 
 let app;
 before(async () => {
@@ -120,4 +121,10 @@ test('a conversion past its deadline keeps the last good render under a notice, 
   await app.setEditorText('# Fresh');
   await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('h1')?.id === 'fresh');
   assert.equal(await app.execute(() => document.getElementById('preview-notice').classList.contains('hidden')), true);
+});
+
+test('raw HTML that closes what it opens parses the same block by block as in one piece in the program\'s engine', async () => {
+  const cases = rawHtmlBlockCases();
+  assert.ok(cases.length > 80, `${cases.length} cases`);
+  assert.deepEqual(await app.execute(casesParsedOtherwise, cases), []);
 });

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { BlockConversion } from '../../ui/render/block-conversion.js';
-import { holdsRawHtml, renderMarkdown, renderMarkdownBlocks } from '../../ui/render/markdown.js';
+import { renderMarkdown } from '../../ui/render/markdown.js';
 import { mixedDocument } from '../../bench/corpus.mjs';
 
 function randomSource(seed) {
@@ -47,17 +47,14 @@ function typedChain(start, typed, at) {
 /** Converts the texts in order; returns the steps that differ from a whole conversion, and how many were partial. */
 function runChain(texts) {
   // Whole conversions first: each one replaces the converter's per-document state.
-  const expected = texts.map((text) => {
-    const blocks = renderMarkdownBlocks(text);
-    return { html: renderMarkdown(text), hasRawHtml: blocks.tokens.some(holdsRawHtml) };
-  });
+  const expected = texts.map((text) => ({ html: renderMarkdown(text), openHtml: new BlockConversion().convert(text).openHtml }));
   const conversion = new BlockConversion();
   const differing = [];
   let partial = 0;
   texts.forEach((text, i) => {
-    const { blocks, hasRawHtml } = conversion.convert(text);
+    const { blocks, openHtml } = conversion.convert(text);
     if (conversion.lastWasPartial) partial++;
-    if (blocks.join('') !== expected[i].html || hasRawHtml !== expected[i].hasRawHtml) {
+    if (blocks.join('') !== expected[i].html || openHtml !== expected[i].openHtml) {
       differing.push({ step: i, before: texts[i - 1]?.slice(0, 300), after: text.slice(0, 300) });
     }
   });

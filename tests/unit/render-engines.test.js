@@ -117,20 +117,31 @@ test('Node: the same HTML as the converter on its plain tables', () => {
   assert.deepEqual(differences(pairs), []);
 });
 
-test('the blocks apart join to the whole HTML; raw HTML anywhere is flagged', () => {
+test('the blocks apart join to the whole HTML; raw HTML that leaves an element open is flagged', () => {
   const blocksOf = (text) => new BlockConversion().convert(text);
   const joined = TEXTS.map((text) => [attempt((t) => blocksOf(t).blocks.join(''), text), attempt(renderMarkdown, text)]);
   assert.deepEqual(differences(joined), []);
   const cases = [
+    // Markup shown as text, and raw HTML that closes what it opens, in every kind of block.
     ['# a\n\npara *em* `<b>`\n\n```html\n<b>\n```', false],
+    ['<div>\nx\n</div>', false],
+    ['Term\n: <i>definition</i>', false],
+    ['x[^1]\n\n[^1]: <!-- note -->', false],
+    ['> [!NOTE]\n> a <br> b', false],
+    ['| a |\n|---|\n| <u>b</u> |', false],
+    ['a <kbd>x</kbd> <svg><path d="M0"/></svg> <script>if (a<b) x()</script>', false],
+    // An element, comment or text element left open, or tags closed out of order.
     ['a <b>x\n\nb', true],
-    ['<div>\nx\n</div>', true],
+    ['<div>\nx', true],
     ['Term\n: <i>definition', true],
-    ['x[^1]\n\n[^1]: <!-- note -->', true],
-    ['> [!NOTE]\n> a <br> b', true],
-    ['| a |\n|---|\n| <u>b</u> |', true],
+    ['<!-- open\n\nmore', true],
+    ['| a |\n|---|\n| <u>b |', true],
+    ['a <b><i>x</b></i>', true],
+    ['a <script>x', true],
+    ['a <div/> b', true],
+    ['</div>', true],
   ];
-  for (const [text, hasRawHtml] of cases) assert.equal(blocksOf(text).hasRawHtml, hasRawHtml, text);
+  for (const [text, openHtml] of cases) assert.equal(blocksOf(text).openHtml, openHtml, text);
 });
 
 test('JavaScriptCore: the same HTML as on the plain tables, and as in Node', async () => {

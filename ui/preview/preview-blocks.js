@@ -1,11 +1,13 @@
 // Shows a rendered document given as the HTML of its top-level blocks: only the
 // blocks that differ from those shown are parsed and swapped in, so an edit in a
 // large document costs the engine the changed blocks, not a whole new preview
-// to parse and lay out. Blocks hold no raw HTML (see the conversion worker), so
-// each parses the same alone as in the whole document.
+// to parse and lay out. Blocks leave no element open (see the conversion
+// worker), so each parses the same alone as in the whole document.
 
-// Parsed between blocks to tell their nodes apart; the blocks hold no comments.
-const BLOCK_BREAK = '<!---->';
+// Parsed between blocks to tell their nodes apart. A document's own comments
+// hold other text: this one is drawn at random when the page loads.
+const BREAK_TEXT = `block-break-${Math.random().toString(36).slice(2)}`;
+const BLOCK_BREAK = `<!--${BREAK_TEXT}-->`;
 
 /**
  * Parses block HTML in a detached element: the nodes of each block, and all of
@@ -18,7 +20,7 @@ function parseBlocks(blocks) {
   const groups = [[]];
   const breaks = [];
   for (const node of holder.childNodes) {
-    if (node.nodeType === Node.COMMENT_NODE) {
+    if (node.nodeType === Node.COMMENT_NODE && node.data === BREAK_TEXT) {
       breaks.push(node);
       groups.push([]);
     } else {
@@ -51,13 +53,13 @@ function firstNodeOf(groups) {
 /**
  * Replaces the blocks of `preview` that changed since `shown` (what the last
  * call returned; null when the preview was last filled some other way) and
- * returns what it now shows.
+ * returns what it now shows, with the top-level nodes it put in.
  */
 export function showBlocks(preview, blocks, shown) {
   if (!shown) {
     const { groups, fragment } = parseBlocks(blocks);
     preview.replaceChildren(fragment);
-    return { blocks, groups };
+    return { blocks, groups, inserted: groups.flat() };
   }
   const limit = Math.min(blocks.length, shown.blocks.length);
   let start = 0;
@@ -68,7 +70,7 @@ export function showBlocks(preview, blocks, shown) {
   const { groups, fragment } = parseBlocks(blocks.slice(start, blocks.length - end));
   removeGroups(shown.groups.slice(start, kept));
   preview.insertBefore(fragment, firstNodeOf(shown.groups.slice(kept)));
-  return { blocks, groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)] };
+  return { blocks, groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)], inserted: groups.flat() };
 }
 
 /**

@@ -52,12 +52,18 @@ function dropFontFaces(group) {
   }
 }
 
+// Before the next style pass, which would register the faces.
+function dropFontFacesIn(nodes) {
+  for (const node of nodes) {
+    if (node.nodeType !== Node.ELEMENT_NODE) continue;
+    const styles = node.localName === 'style' ? [node] : node.querySelectorAll('style');
+    for (const style of styles) if (style.sheet) dropFontFaces(style.sheet);
+  }
+}
+
 function showDocument(html) {
   showWholeHtml(content, html);
-  // Before the next style pass, which would register the faces.
-  for (const style of content.querySelectorAll('style')) {
-    if (style.sheet) dropFontFaces(style.sheet);
-  }
+  dropFontFacesIn(content.children);
 }
 
 function showError(message) {
@@ -71,6 +77,7 @@ function showError(message) {
 function showResult({ html, blocks }) {
   if (blocks) {
     shownBlocks = showBlocks(content, blocks, shownBlocks);
+    dropFontFacesIn(shownBlocks.inserted);
   } else {
     showDocument(html);
     shownBlocks = null;

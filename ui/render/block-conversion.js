@@ -9,34 +9,50 @@
 // meets the last conversion again: after blank lines, at a block that starts
 // where it started before, past the change.
 import {
-  containsToken,
-  holdsRawHtml,
   lastConversionCount,
   lexBlocks,
   renderBlocks,
   renderMarkdownBlocks,
+  restartHeadingIds,
+  visitTokens,
 } from './markdown.js';
+import { closesWhatItOpens } from './html-closure.js';
 
-// Blocks that change what other blocks show: reference definitions feed links
-// anywhere, notes are numbered in the order of their first reference.
-const DOCUMENT_WIDE_TYPES = new Set(['def', 'footnote', 'footnoteRef']);
+// What a block holds that matters beyond it, one bit each.
 // An "<a " tag left open in one block keeps the converter from making links of
 // bare addresses in every block after it, until a "</a>".
-const LINK_TAG = /^<(?:a |\/a>)/i;
-const RAW_HTML = 1;
-const RAW_LINK_TAG = 2;
+const LINK_TAG = 1;
+// Heading ids are unique per document: a heading changed renames later ones.
+const HEADING = 2;
+// Reference definitions feed links anywhere; notes are numbered in the order
+// of their first reference.
+const DOCUMENT_WIDE = 4;
+// Raw HTML that leaves an element open reaches into the blocks after it.
+const OPEN_HTML = 8;
+const DOCUMENT_WIDE_TYPES = new Set(['def', 'footnote', 'footnoteRef']);
+const LINK_TAG_PATTERN = /^<(?:a |\/a>)/i;
 // Past this share of the document, reading it whole costs about the same.
 const MOST_OF_THE_DOCUMENT = 0.5;
 
-const changesOtherBlocks = (token) => containsToken(token, (inner) => DOCUMENT_WIDE_TYPES.has(inner.type));
-// Heading ids are unique per document: a heading changed renames later ones.
-const holdsHeading = (token) => containsToken(token, (inner) => inner.type === 'heading');
-
-/** What raw HTML a block holds: none (0), some, or a link tag among it. */
-function rawHtmlOf(token) {
-  if (!holdsRawHtml(token)) return 0;
-  return containsToken(token, (inner) => inner.type === 'html' && LINK_TAG.test(inner.raw)) ? RAW_LINK_TAG : RAW_HTML;
+function traitOf(token) {
+  if (token.type === 'html') return LINK_TAG_PATTERN.test(token.raw) ? LINK_TAG : 0;
+  if (token.type === 'heading') return HEADING;
+  return DOCUMENT_WIDE_TYPES.has(token.type) ? DOCUMENT_WIDE : 0;
 }
+
+/** The traits of a block: those of every token in it. */
+function traitsOf(block) {
+  let traits = 0;
+  const rawHtml = [];
+  visitTokens(block, (token) => {
+    traits |= traitOf(token);
+    if (token.type === 'html') rawHtml.push(token.raw);
+  });
+  if (rawHtml.length > 0 && !closesWhatItOpens(rawHtml.join(''))) traits |= OPEN_HTML;
+  return traits;
+}
+
+const anyHas = (traits, trait) => traits.some((t) => (t & trait) !== 0);
 
 function commonPrefixLength(a, b) {
   const limit = Math.min(a.length, b.length);
@@ -119,14 +135,14 @@ function conversionState(text, { tokens, blocks, links, conversion }) {
     body,
     starts,
     html: blocks.slice(1, blocks.length - tail),
-    rawHtml: body.map(rawHtmlOf),
+    traits: body.map(traitsOf),
   };
 }
 
 function resultOf(state) {
   const blocks = [state.headHtml, ...state.html];
   if (state.tail) blocks.push(state.tailHtml);
-  return { blocks, hasRawHtml: state.rawHtml.some((kind) => kind !== 0) };
+  return { blocks, openHtml: anyHas(state.traits, OPEN_HTML) };
 }
 
 /**
@@ -152,49 +168,52 @@ function convertChange(old, text) {
   // Everything read is checked, the block past the meeting point too: reading a
   // note reference counts it, so that conversion cannot be kept.
   let read = null;
+  let readTraits = null;
   let keptFrom = body.length;
   if (next < body.length) {
     // The block after the meeting point is read too: the blank lines before it end at its first line.
     const to = (next + 1 < body.length ? starts[next + 1] : before.length) + delta;
     const blocks = lexBlocks(text.slice(from, to), old.links);
-    if (blocks.some(changesOtherBlocks)) return null;
+    const traits = blocks.map(traitsOf);
+    if (anyHas(traits, DOCUMENT_WIDE)) return null;
     const meeting = meetingPoint(blocks, starts[next] + delta - from, body[next]);
     if (meeting !== -1) {
       read = blocks.slice(0, meeting);
+      readTraits = traits.slice(0, meeting);
       keptFrom = next;
     }
   }
   if (read === null) {
     if (text.length - from > text.length * MOST_OF_THE_DOCUMENT) return null;
     read = lexBlocks(text.slice(from), old.links);
-    if (read.some(changesOtherBlocks)) return null;
+    readTraits = read.map(traitsOf);
+    if (anyHas(readTraits, DOCUMENT_WIDE)) return null;
   }
 
-  const removed = body.slice(first, keptFrom);
-  if (removed.some(changesOtherBlocks)) return null;
-  const readRawHtml = read.map(rawHtmlOf);
+  const removedTraits = old.traits.slice(first, keptFrom);
+  if (anyHas(removedTraits, DOCUMENT_WIDE)) return null;
   // The blocks kept after the change were read with no link tag open before them.
-  if (readRawHtml.includes(RAW_LINK_TAG) || old.rawHtml.slice(0, keptFrom).includes(RAW_LINK_TAG)) return null;
-  const renameHeadings = read.some(holdsHeading) || removed.some(holdsHeading);
+  if (anyHas(readTraits, LINK_TAG) || anyHas(old.traits.slice(0, keptFrom), LINK_TAG)) return null;
 
-  const newBody = [...body.slice(0, first), ...read, ...body.slice(keptFrom)];
-  const readStarts = startsOf(read, from).starts;
   const state = {
     ...old,
     text,
-    body: newBody,
-    starts: [...starts.slice(0, first), ...readStarts, ...starts.slice(keptFrom).map((start) => start + delta)],
-    rawHtml: [...old.rawHtml.slice(0, first), ...readRawHtml, ...old.rawHtml.slice(keptFrom)],
+    body: [...body.slice(0, first), ...read, ...body.slice(keptFrom)],
+    starts: [...starts.slice(0, first), ...startsOf(read, from).starts, ...starts.slice(keptFrom).map((s) => s + delta)],
+    traits: [...old.traits.slice(0, first), ...readTraits, ...old.traits.slice(keptFrom)],
+    html: [...old.html.slice(0, first), ...renderBlocks(read), ...old.html.slice(keptFrom)],
   };
-  if (renameHeadings) {
-    const all = renderBlocks([old.head, ...newBody, ...(old.tail ? [old.tail] : [])], { freshHeadingIds: true });
-    state.headHtml = all[0];
-    state.html = all.slice(1, 1 + newBody.length);
-    if (old.tail) state.tailHtml = all.at(-1);
-  } else {
-    state.html = [...old.html.slice(0, first), ...renderBlocks(read), ...old.html.slice(keptFrom)];
-  }
+  if (anyHas(readTraits, HEADING) || anyHas(removedTraits, HEADING)) renameHeadings(state);
   return state;
+}
+
+/** Renders again, in order, every block holding a heading and the footnote section, so ids are handed out afresh. */
+function renameHeadings(state) {
+  restartHeadingIds();
+  state.traits.forEach((traits, i) => {
+    if (traits & HEADING) state.html[i] = renderBlocks([state.body[i]])[0];
+  });
+  if (state.tail) state.tailHtml = renderBlocks([state.tail])[0];
 }
 
 /** Converts the successive texts of one document, each as a whole conversion would. */
@@ -203,7 +222,11 @@ export class BlockConversion {
   /** Whether the last text was converted from the one before (for tests and measurements). */
   lastWasPartial = false;
 
-  /** The document's top-level blocks as HTML, and whether it holds raw HTML; throws the converter's error. */
+  /**
+   * The document's top-level blocks as HTML, and whether raw HTML in one of them
+   * leaves an element open (then the blocks parse apart differently than whole);
+   * throws the converter's error.
+   */
   convert(text) {
     const old = this.#last;
     this.#last = null;
@@ -225,6 +248,6 @@ export class BlockConversion {
     const state = conversionState(text, whole);
     this.#last = state;
     if (state) return resultOf(state);
-    return { blocks: whole.blocks, hasRawHtml: whole.tokens.some(holdsRawHtml) };
+    return { blocks: whole.blocks, openHtml: anyHas(whole.tokens.map(traitsOf), OPEN_HTML) };
   }
 }

@@ -96,21 +96,16 @@ let lastBlocks = [];
 let lastLinks = null;
 let conversionCount = 0;
 
-/** Whether a token, or any token inside it, is one that `matches`. */
-export function containsToken(token, matches) {
+/** Calls `visit` with a token and every token inside it, each once. */
+export function visitTokens(token, visit) {
   const seen = new Set();
-  const visit = (value) => {
-    if (value === null || typeof value !== 'object' || seen.has(value)) return false;
+  const walk = (value) => {
+    if (value === null || typeof value !== 'object' || seen.has(value)) return;
     seen.add(value);
-    if (matches(value)) return true;
-    return Object.values(value).some(visit);
+    if (typeof value.type === 'string') visit(value);
+    for (const inner of Object.values(value)) walk(inner);
   };
-  return visit(token);
-}
-
-/** Whether a token, or any token inside it, is raw HTML (whose open tags could reach into later blocks). */
-export function holdsRawHtml(token) {
-  return containsToken(token, (inner) => inner.type === 'html');
+  walk(token);
 }
 
 function renderEach(tokens, options) {
@@ -188,15 +183,13 @@ export function lexBlocks(markdown, links) {
   return tokens;
 }
 
-/**
- * The HTML of each token, rendered as the whole conversion would. With
- * `freshHeadingIds`, heading ids are handed out from the start again, so the
- * tokens must be the whole document's, in order.
- */
-export function renderBlocks(tokens, { freshHeadingIds = false } = {}) {
-  if (freshHeadingIds) {
-    slugger.reset();
-    slugger.reserve(footnoteIds());
-  }
+/** The HTML of each token, rendered as the whole conversion would. */
+export function renderBlocks(tokens) {
   return renderEach(tokens, markdownConverter.defaults);
+}
+
+/** Hands out heading ids from the start again, as a whole conversion does before rendering. */
+export function restartHeadingIds() {
+  slugger.reset();
+  slugger.reserve(footnoteIds());
 }

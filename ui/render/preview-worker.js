@@ -2,6 +2,7 @@
 // stopped without freezing the window.
 import { renderMarkdown } from './markdown.js';
 import { BlockConversion } from './block-conversion.js';
+import { blockSplice } from './block-splice.js';
 
 // One conversion of every common construct as the worker starts: the engine
 // compiles the converter's patterns and hot paths before the first real document.
@@ -18,22 +19,32 @@ const WARM_UP_TEXT = [
 ].join('\n\n');
 renderMarkdown(WARM_UP_TEXT);
 
-// Blocks apart, so the page can replace only those that changed; a document with
-// raw HTML goes whole, since its open tags may reach into later blocks. Tables stay
+// Blocks apart, so the page can replace only those that changed; a document whose
+// raw HTML leaves a tag open goes whole, since that tag reaches into later blocks. Tables stay
 // bare: the page wraps them for the preview and keeps the bare HTML for the exports.
 // Each text is converted from the one before it: an edit costs what it changes.
 const conversion = new BlockConversion();
+// The block list last sent, named by its request's id: the page keeps it, so
+// the next list can go as a change to it when the page names it as its base.
+let sent = null;
 
-function convert(text) {
-  const { blocks, hasRawHtml } = conversion.convert(text);
-  if (hasRawHtml) return { html: blocks.join('') };
-  return { blocks: blocks.filter((html) => html !== '') };
+function convert(id, text, base) {
+  const { blocks, openHtml } = conversion.convert(text);
+  if (openHtml) {
+    sent = null;
+    return { html: blocks.join('') };
+  }
+  const shown = blocks.filter((html) => html !== '');
+  const previous = sent !== null && sent.id === base ? sent.blocks : null;
+  sent = { id, blocks: shown };
+  return previous ? { splice: blockSplice(previous, shown) } : { blocks: shown };
 }
 
-self.onmessage = ({ data: { id, text } }) => {
+self.onmessage = ({ data: { id, text, base } }) => {
   try {
-    self.postMessage({ id, ...convert(text) });
+    self.postMessage({ id, ...convert(id, text, base) });
   } catch (err) {
+    sent = null;
     self.postMessage({ id, error: err instanceof Error ? err.message : String(err) });
   }
 };

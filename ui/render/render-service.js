@@ -1,3 +1,4 @@
+import { applySplice } from './block-splice.js';
 import { wrapTables } from './table-wrappers.js';
 
 // Runs conversions in a worker with a deadline. One conversion runs at a time;
@@ -21,6 +22,10 @@ let lastTimedOut = null; // { timedOut, deadlineMs } when that text was stopped
 // The bare conversion of lastText (an HTML string, or its blocks), kept for the
 // exports: converting a large document again on the page takes seconds.
 let lastBare = null;
+let lastBareJoined = null;
+// The block list the worker sent last, bare and wrapped for the preview, and
+// the id of its request: the worker sends the next list as a change to it.
+let blockList = null; // { id, bare, wrapped }
 
 /** How long the conversion of `text` may take before it is stopped, in milliseconds. */
 export function deadlineFor(text) {
@@ -79,16 +84,20 @@ function start(job) {
     finish({ timedOut: true, deadlineMs });
   }, deadlineMs);
   running = { id, timer, ...job };
-  worker.postMessage({ id, text: job.text });
+  worker.postMessage({ id, text: job.text, base: blockList?.id ?? 0 });
 }
 
-function finish(result) {
+function finish(data) {
   const done = running;
   running = null;
   clearTimeout(done.timer);
+  const result = withBlockList(done.id, data);
   lastText = done.text;
   lastTimedOut = result.timedOut ? result : null;
-  if (!result.unchanged) lastBare = result.html ?? result.blocks ?? null;
+  if (!result.unchanged) {
+    lastBare = result.html ?? blockList?.bare ?? null;
+    lastBareJoined = null;
+  }
   done.resolve(forPreview(result));
   if (waiting) {
     const next = waiting;
@@ -97,9 +106,27 @@ function finish(result) {
   }
 }
 
+/** Keeps the block list a result gives or changes; the result with the list in full. */
+function withBlockList(id, result) {
+  if (result.blocks) {
+    blockList = { id, bare: result.blocks, wrapped: result.blocks.map(wrapTables) };
+  } else if (result.splice) {
+    const { splice } = result;
+    blockList = {
+      id,
+      bare: applySplice(blockList.bare, splice),
+      wrapped: applySplice(blockList.wrapped, { ...splice, blocks: splice.blocks.map(wrapTables) }),
+    };
+    return { blocks: blockList.bare };
+  } else if (!result.unchanged) {
+    blockList = null;
+  }
+  return result;
+}
+
 function forPreview(result) {
   if (result.html !== undefined) return { ...result, html: wrapTables(result.html) };
-  if (result.blocks) return { ...result, blocks: result.blocks.map(wrapTables) };
+  if (result.blocks) return { blocks: blockList.wrapped };
   return result;
 }
 
@@ -109,8 +136,8 @@ function forPreview(result) {
  */
 export function lastConversionOf(text) {
   if (text !== lastText || lastBare === null) return null;
-  if (Array.isArray(lastBare)) lastBare = lastBare.join('');
-  return lastBare;
+  lastBareJoined ??= Array.isArray(lastBare) ? lastBare.join('') : lastBare;
+  return lastBareJoined;
 }
 
 /** Starts the worker ahead of the first conversion, so the first edit renders without its start-up. */

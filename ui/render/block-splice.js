@@ -1,0 +1,18 @@
+// A document's block list as a change to the list before it: an edit changes a
+// few blocks, so only those travel from the worker to the page, and the blocks
+// kept stay the same strings, which the page compares at no cost.
+
+/** The run of `next` that differs from `previous`, as { start, deleteCount, blocks }. */
+export function blockSplice(previous, next) {
+  const limit = Math.min(previous.length, next.length);
+  let start = 0;
+  while (start < limit && previous[start] === next[start]) start++;
+  let end = 0;
+  while (end < limit - start && previous[previous.length - 1 - end] === next[next.length - 1 - end]) end++;
+  return { start, deleteCount: previous.length - start - end, blocks: next.slice(start, next.length - end) };
+}
+
+/** A new list: `list` with the splice applied. */
+export function applySplice(list, { start, deleteCount, blocks }) {
+  return [...list.slice(0, start), ...blocks, ...list.slice(start + deleteCount)];
+}
