@@ -234,6 +234,28 @@ describe('contents list', () => {
     ]);
   });
 
+  test('an edit that leaves the headings alone keeps the list; one that changes a heading rebuilds it', async () => {
+    const text = '# One\n\nText.\n\n## Two\n\nMore *text*.';
+    await load(text);
+    const entries = () => page.$$eval('#toc-content .toc-item', (buttons) => buttons.map((b) => [b.dataset.target, b.textContent]));
+    await page.evaluate(() => (window.__firstEntry = document.querySelector('#toc-content .toc-item')));
+    const firstEntryKept = () => page.evaluate(() => document.querySelector('#toc-content .toc-item') === window.__firstEntry);
+    const typedOn = text.replace('Text.', 'Text, and more.');
+    for (const edit of [typedOn, typedOn.replace('More *text*.', '- a list\n\n> a quote')]) {
+      await load(edit);
+      assert.equal(await firstEntryKept(), true, edit);
+      assert.deepEqual(await entries(), [['one', 'One'], ['two', 'Two']]);
+    }
+    for (const [edit, expected] of [
+      [text.replace('## Two', '## Two again'), [['one', 'One'], ['two-again', 'Two again']]],
+      [text.replace('Text.', '### Three'), [['one', 'One'], ['three', 'Three'], ['two', 'Two']]],
+      [text.replace('# One\n\n', ''), [['two', 'Two']]],
+    ]) {
+      await load(edit);
+      assert.deepEqual(await entries(), expected, edit);
+    }
+  });
+
   test('a document without h1 to h4 shows the empty text', async () => {
     await load('##### five\n\ntext');
     assert.equal(await page.$eval('#toc-content', (t) => t.innerHTML), '<div class="toc-empty">Sin encabezados</div>');

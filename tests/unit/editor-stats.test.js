@@ -1,10 +1,21 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { computeStats } from '../../ui/editor/stats.js';
+import { countWords } from '../../ui/editor/stats.js';
+import { documentStats } from '../../ui/editor/word-count.js';
+import { createDocumentState } from '../../ui/editor/editor-document.js';
 
 const words = (n) => Array.from({ length: n }, (_, i) => `w${i}`).join(' ');
 
-test('computeStats counts words, characters, lines and reading time', () => {
+/** A document's state, and a dispatch that follows it as a view's would. */
+function viewOf(text) {
+  const view = { state: createDocumentState(text) };
+  view.dispatch = (spec) => (view.state = view.state.update(spec).state);
+  return view;
+}
+
+const wordsOf = (state) => documentStats(state).wordCount;
+
+test('the statistics of a document: words, characters, lines and reading time', () => {
   const cases = [
     ['', { wordCount: 0, charCount: 0, lineCount: 0, readingTime: 1 }],
     ['  \n  ', { wordCount: 0, charCount: 5, lineCount: 2, readingTime: 1 }],
@@ -21,18 +32,38 @@ test('computeStats counts words, characters, lines and reading time', () => {
     [words(401), { wordCount: 401, readingTime: 3 }],
   ];
   for (const [text, expected] of cases) {
-    const stats = computeStats(text);
+    const stats = documentStats(viewOf(text).state);
     for (const [key, value] of Object.entries(expected)) {
       assert.equal(stats[key], value, `${key} of ${JSON.stringify(text.slice(0, 30))}`);
     }
   }
 });
 
-test('computeStats splits words at exactly the characters of \\s', () => {
+test('words split at exactly the characters of \\s', () => {
   // Every code unit of the Basic Multilingual Plane between two letters: one word or two.
   for (let code = 0; code < 0x10000; code++) {
     const ch = String.fromCharCode(code);
     const expected = /\s/.test(ch) ? 2 : 1;
-    assert.equal(computeStats(`a${ch}b`).wordCount, expected, `U+${code.toString(16)}`);
+    assert.equal(countWords(`a${ch}b`), expected, `U+${code.toString(16)}`);
+  }
+});
+
+test('the word count follows edits, counting again only the lines they touch, as a fresh count would', () => {
+  const view = viewOf('one two\nthree\n\nfour five six\n');
+  let seed = 3;
+  const random = (n) => Math.floor(((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648) * n);
+  const pieces = ['x', ' ', '\n', 'word ', ' two words\n', '\t', '\u00a0', '', 'a\nb'];
+  for (let step = 0; step < 400; step++) {
+    const length = view.state.doc.length;
+    const change = () => {
+      const from = random(length + 1);
+      return { from, to: Math.min(length, from + random(random(5) === 0 ? 30 : 3)), insert: pieces[random(pieces.length)] };
+    };
+    // Now and then two changes in one transaction, as with several cursors.
+    const first = change();
+    const second = change();
+    const changes = random(4) === 0 && (second.from > first.to || second.to < first.from) ? [first, second] : [first];
+    view.dispatch({ changes });
+    assert.equal(wordsOf(view.state), countWords(view.state.doc.toString()), JSON.stringify(view.state.doc.toString()));
   }
 });

@@ -56,13 +56,21 @@ export function wirePreviewLinks(content, openPath) {
     followLink(content, link.getAttribute('href').trim(), openPath);
   });
   // Images named relative to the document come from its folder, served read-only by the host.
-  window.addEventListener('preview-updated', () => showDocumentImages(content));
+  window.addEventListener('preview-updated', ({ detail }) => showDocumentImages(content, detail?.inserted));
 }
 
-export function showDocumentImages(content) {
+function imagesIn(nodes) {
+  return nodes.flatMap((node) => {
+    if (node.nodeType !== Node.ELEMENT_NODE) return [];
+    return node.matches('img[src]') ? [node] : [...node.querySelectorAll('img[src]')];
+  });
+}
+
+/** Points the images of the preview (or of the given top-level nodes only) named relative to the document at its folder. */
+export function showDocumentImages(content, nodes = null) {
   const documentPath = getActiveTab()?.filePath ?? null;
   if (!isHostAvailable() || !documentPath) return;
-  for (const image of content.querySelectorAll('img[src]')) {
+  for (const image of nodes ? imagesIn(nodes) : content.querySelectorAll('img[src]')) {
     const path = resolveAgainstDocument(documentPath, image.getAttribute('src'));
     if (path) image.src = new URL(documentImageUrl(path), location.href).href;
   }

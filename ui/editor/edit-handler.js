@@ -1,8 +1,8 @@
 // Turns edits into state: the dirty flag at once; the text and its statistics
 // once typing pauses. Reading the whole text costs tens of milliseconds in a
-// 10 MB document, too much for every key.
+// 10 MB document, too much for every key; the words are counted edit by edit.
 import { setState } from '../core/store.js';
-import { computeStats } from './stats.js';
+import { documentStats } from './word-count.js';
 
 export const STATS_DELAY_MS = 100;
 
@@ -23,6 +23,6 @@ export function onEditorInput(event) {
   statsTimer = setTimeout(() => {
     statsTimer = null;
     const text = field.value;
-    setState({ content: text, ...computeStats(text) });
+    setState({ content: text, ...documentStats(field.view.state, text) });
   }, STATS_DELAY_MS);
 }

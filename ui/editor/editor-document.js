@@ -2,6 +2,7 @@
 // the view so that each open document has its own. No DOM here: runs in Node.
 import { Compartment, EditorSelection, EditorState } from '@codemirror/state';
 import { history, isolateHistory } from '@codemirror/commands';
+import { wordCountField } from './word-count.js';
 
 // Settings that belong to the editor rather than to a document; every document
 // shown gets the current ones.
@@ -18,7 +19,7 @@ export function useViewExtensions(make) {
 
 /** A fresh state for `text`: caret at the start, empty history. */
 export function createDocumentState(text) {
-  return EditorState.create({ doc: text, extensions: [history(), viewExtensions()] });
+  return EditorState.create({ doc: text, extensions: [history(), wordCountField, viewExtensions()] });
 }
 
 /**

@@ -1,5 +1,3 @@
-import { countLineFeeds } from './text-lines.js';
-
 // Document statistics for the status bar. Walks the text once without building
 // substrings, so a 10 MB document costs milliseconds, not an array of words.
 
@@ -15,7 +13,8 @@ function isSpace(code) {
   );
 }
 
-function countWords(text) {
+/** Runs of non-space characters in the text. */
+export function countWords(text) {
   let words = 0;
   let inWord = false;
   for (let i = 0; i < text.length; i++) {
@@ -26,13 +25,8 @@ function countWords(text) {
   return words;
 }
 
-/** Words, characters (UTF-16 code units), lines and reading time in whole minutes. */
-export function computeStats(text) {
-  const wordCount = countWords(text);
-  return {
-    wordCount,
-    charCount: text.length,
-    lineCount: text === '' ? 0 : countLineFeeds(text) + 1,
-    readingTime: Math.max(1, Math.ceil(wordCount / WORDS_PER_MINUTE)),
-  };
+/** Words, characters (UTF-16 code units), lines and reading time in whole minutes, the words counted already. */
+export function statsWithWords(wordCount, charCount, lineCount) {
+  return { wordCount, charCount, lineCount, readingTime: Math.max(1, Math.ceil(wordCount / WORDS_PER_MINUTE)) };
 }
+

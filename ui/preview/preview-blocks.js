@@ -53,13 +53,13 @@ function firstNodeOf(groups) {
 /**
  * Replaces the blocks of `preview` that changed since `shown` (what the last
  * call returned; null when the preview was last filled some other way) and
- * returns what it now shows, with the top-level nodes it put in.
+ * returns what it now shows, with the top-level nodes it put in and took out.
  */
 export function showBlocks(preview, blocks, shown) {
   if (!shown) {
     const { groups, fragment } = parseBlocks(blocks);
     preview.replaceChildren(fragment);
-    return { blocks, groups, inserted: groups.flat() };
+    return { blocks, groups, inserted: groups.flat(), removed: null };
   }
   const limit = Math.min(blocks.length, shown.blocks.length);
   let start = 0;
@@ -68,9 +68,15 @@ export function showBlocks(preview, blocks, shown) {
   while (end < limit - start && blocks.at(-1 - end) === shown.blocks.at(-1 - end)) end++;
   const kept = shown.groups.length - end;
   const { groups, fragment } = parseBlocks(blocks.slice(start, blocks.length - end));
-  removeGroups(shown.groups.slice(start, kept));
+  const removed = shown.groups.slice(start, kept);
+  removeGroups(removed);
   preview.insertBefore(fragment, firstNodeOf(shown.groups.slice(kept)));
-  return { blocks, groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)], inserted: groups.flat() };
+  return {
+    blocks,
+    groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)],
+    inserted: groups.flat(),
+    removed: removed.flat(),
+  };
 }
 
 /**

@@ -16,6 +16,11 @@ let staleSeconds = null; // the deadline shown in the notice while the preview i
 let shownBlocks = null; // the blocks on show, when the last render came as blocks
 let renderTimer = null;
 let syncingScroll = false;
+// What the last render changed, told with "preview-updated": the top-level nodes
+// put in, and whether a heading came or went; null when anything may have changed.
+let lastChange = null;
+const NO_CHANGE = Object.freeze({ inserted: [], headingsChanged: false });
+const CONTENTS_HEADINGS = 'h1, h2, h3, h4';
 
 /** The element holding the rendered document (in the preview's own tree), or null before start-up. */
 export function previewContent() {
@@ -66,6 +71,9 @@ function showDocument(html) {
   dropFontFacesIn(content.children);
 }
 
+const holdsHeading = (node) =>
+  node.nodeType === Node.ELEMENT_NODE && (node.matches(CONTENTS_HEADINGS) || node.querySelector(CONTENTS_HEADINGS) !== null);
+
 function showError(message) {
   const paragraph = document.createElement('p');
   paragraph.setAttribute('style', 'color: var(--danger)');
@@ -77,7 +85,9 @@ function showError(message) {
 function showResult({ html, blocks }) {
   if (blocks) {
     shownBlocks = showBlocks(content, blocks, shownBlocks);
-    dropFontFacesIn(shownBlocks.inserted);
+    const { inserted, removed } = shownBlocks;
+    dropFontFacesIn(inserted);
+    lastChange = removed && { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
   } else {
     showDocument(html);
     shownBlocks = null;
@@ -99,6 +109,7 @@ function showNotice() {
 export async function renderPreview(text) {
   const result = await convertForPreview(text);
   if (result.superseded) return false;
+  lastChange = result.timedOut || result.unchanged ? NO_CHANGE : null;
   if (result.timedOut) {
     staleSeconds = Math.round(result.deadlineMs / 1000);
   } else if (!result.unchanged) {
@@ -110,8 +121,13 @@ export async function renderPreview(text) {
   return true;
 }
 
+/** Tells that the preview was settled; `detail` is what changed ({ inserted, headingsChanged }), or null for anything. */
+function announce() {
+  window.dispatchEvent(new CustomEvent('preview-updated', { detail: lastChange }));
+}
+
 async function renderAndAnnounce(text) {
-  if (await renderPreview(text)) window.dispatchEvent(new Event('preview-updated'));
+  if (await renderPreview(text)) announce();
 }
 
 function scheduleRender() {
@@ -145,7 +161,7 @@ export function initPreview() {
   // An empty document converts to an empty fragment: no need to wait for the converter.
   if (editor.value === '') {
     content.replaceChildren();
-    window.dispatchEvent(new Event('preview-updated'));
+    announce();
   } else {
     renderAndAnnounce(editor.value);
   }

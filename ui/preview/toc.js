@@ -5,10 +5,10 @@ const EMPTY_TEXT = 'Sin encabezados';
 
 let list = null;
 
-/** Rebuilds the contents list from the headings h1 to h4 now in the preview. */
-export function renderToc() {
+/** Rebuilds the contents list from the headings h1 to h4 now in the preview, unless the render left them alone. */
+export function renderToc(event) {
   const preview = previewContent();
-  if (!list || !preview) return;
+  if (!list || !preview || event?.detail?.headingsChanged === false) return;
   const headings = preview.querySelectorAll('h1, h2, h3, h4');
   if (headings.length === 0) {
     list.innerHTML = `<div class="toc-empty">${EMPTY_TEXT}</div>`;
