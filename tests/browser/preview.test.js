@@ -152,8 +152,10 @@ describe('rendering', () => {
     ];
     await page.evaluate(() => {
       window.__replies = [];
+      window.__posted = [];
       const post = Worker.prototype.postMessage;
       Worker.prototype.postMessage = function (message) {
+        window.__posted.push(message.edit ? 'edit' : 'text');
         if (!this.__counted) {
           this.__counted = true;
           this.addEventListener('message', ({ data }) => window.__replies.push(Object.keys(data).find((key) => key !== 'id')));
@@ -169,6 +171,21 @@ describe('rendering', () => {
     const replies = await page.evaluate(() => window.__replies);
     // After the first text: changes, the raw HTML whole, then a full list (the page held no list), then a change again.
     assert.deepEqual(replies.slice(1 - steps.length), ['splice', 'splice', 'splice', 'splice', 'html', 'blocks', 'splice']);
+    // A text put in whole goes whole; typed keys go as an edit of the text the worker has.
+    assert.deepEqual(await page.evaluate((count) => window.__posted.slice(-count), steps.length), steps.map(() => 'text'));
+    await page.evaluate(() => {
+      const editor = document.getElementById('editor');
+      editor.focus();
+      editor.setSelectionRange(editor.value.indexOf('Intro') + 5, editor.value.indexOf('Intro') + 5);
+    });
+    const rendered = page.evaluate(() => new Promise((done) => window.addEventListener('preview-updated', done, { once: true })));
+    await page.keyboard.type(', typed,');
+    await rendered;
+    const typed = await page.evaluate(() => document.getElementById('editor').value);
+    assert.match(typed, /^# Same\n\nIntro, typed, with a note/);
+    const { html, whole } = await previewAndWholeRender(typed);
+    assert.equal(html, whole);
+    assert.equal(await page.evaluate(() => window.__posted.at(-1)), 'edit');
   });
 
   test('raw HTML that closes what it opens parses the same block by block as in one piece', async () => {

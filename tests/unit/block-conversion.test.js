@@ -23,36 +23,45 @@ function lineStart(text, at) {
   return text.lastIndexOf('\n', at - 1) + 1;
 }
 
-/** One edit: an insertion, a deletion, or a replacement, half of them at a line's start. */
+/**
+ * One edit: an insertion, a deletion, or a replacement, half of them at a line's
+ * start. Gives the new text, and the bounds of the edit as the page knows them.
+ */
 function randomEdit(text, random) {
   let at = random(text.length + 1);
   if (random(2) === 0) at = lineStart(text, at);
   const kind = random(3);
   const removed = kind === 0 ? 0 : Math.min(text.length - at, 1 + random(random(4) === 0 ? 200 : 8));
   const inserted = kind === 1 ? '' : INSERTS[random(INSERTS.length)];
-  return text.slice(0, at) + inserted + text.slice(at + removed);
+  const edited = text.slice(0, at) + inserted + text.slice(at + removed);
+  return { text: edited, bounds: { before: text, prefix: at, suffix: text.length - at - removed } };
 }
 
+/** Texts after random edits; every other one comes with the bounds of its edit. */
 function editChain(start, steps, seed) {
   const random = randomSource(seed);
-  const texts = [start];
-  for (let i = 0; i < steps; i++) texts.push(randomEdit(texts.at(-1), random));
-  return texts;
+  const chain = [{ text: start, bounds: null }];
+  for (let i = 0; i < steps; i++) {
+    const { text, bounds } = randomEdit(chain.at(-1).text, random);
+    chain.push({ text, bounds: i % 2 ? bounds : null });
+  }
+  return chain;
 }
 
 function typedChain(start, typed, at) {
-  return Array.from({ length: typed.length + 1 }, (_, i) => start.slice(0, at) + typed.slice(0, i) + start.slice(at));
+  return Array.from({ length: typed.length + 1 }, (_, i) => ({ text: start.slice(0, at) + typed.slice(0, i) + start.slice(at), bounds: null }));
 }
 
 /** Converts the texts in order; returns the steps that differ from a whole conversion, and how many were partial. */
-function runChain(texts) {
+function runChain(chain) {
+  const texts = chain.map(({ text }) => text);
   // Whole conversions first: each one replaces the converter's per-document state.
   const expected = texts.map((text) => ({ html: renderMarkdown(text), openHtml: new BlockConversion().convert(text).openHtml }));
   const conversion = new BlockConversion();
   const differing = [];
   let partial = 0;
   texts.forEach((text, i) => {
-    const { blocks, openHtml } = conversion.convert(text);
+    const { blocks, openHtml } = conversion.convert(text, chain[i].bounds);
     if (conversion.lastWasPartial) partial++;
     if (blocks.join('') !== expected[i].html || openHtml !== expected[i].openHtml) {
       differing.push({ step: i, before: texts[i - 1]?.slice(0, 300), after: text.slice(0, 300) });

@@ -17,6 +17,7 @@ import {
   wrapSlot,
 } from './editor-document.js';
 import { findMarkField, setFindMark } from './find-mark.js';
+import { UNCHANGED, joinChanges } from '../core/text-change.js';
 
 export { createEditorDocument, EditorDocument };
 
@@ -78,6 +79,8 @@ export class EditorSurface extends HTMLElement {
   // The text of the last document read, so that reading `value` again is free.
   #text = '';
   #textOf = null;
+  // Where the text changed since takeChange() was last called.
+  #changeSinceTaken = null;
   #pending = null;
   #pendingDoc = null;
 
@@ -94,6 +97,7 @@ export class EditorSurface extends HTMLElement {
       // text and set the selection from their "input" handler.
       dispatchTransactions: (transactions, view) => {
         this.#followText(transactions);
+        this.#noteChanges(transactions);
         view.update(transactions);
         const changed = transactions.findLast((tr) => tr.docChanged);
         if (changed) this.#announceInput(inputTypeOf(changed), changed);
@@ -126,6 +130,29 @@ export class EditorSurface extends HTMLElement {
       this.#pending = this.#pending ? this.#pending.compose(transaction.changes) : transaction.changes;
       this.#pendingDoc = transaction.newDoc;
     }
+  }
+
+  #noteChanges(transactions) {
+    for (const { changes, startState } of transactions) {
+      if (changes.empty) continue;
+      let from = Infinity;
+      let lastTo = 0;
+      changes.iterChangedRanges((fromA, toA) => {
+        from = Math.min(from, fromA);
+        lastTo = Math.max(lastTo, toA);
+      });
+      this.#changeSinceTaken = joinChanges(this.#changeSinceTaken, { from, after: startState.doc.length - lastTo });
+    }
+  }
+
+  /**
+   * Where the text changed since the last call (see core/text-change.js); null
+   * when a new document was shown meanwhile.
+   */
+  takeChange() {
+    const change = this.#changeSinceTaken;
+    this.#changeSinceTaken = UNCHANGED;
+    return change;
   }
 
   #textOfDoc(doc) {
@@ -262,6 +289,7 @@ export class EditorSurface extends HTMLElement {
       this.#pendingDoc = null;
     }
     view.setState(doc.state.update({ effects: displayEffects() }).state);
+    this.#changeSinceTaken = null;
     if (doc.scroll) {
       view.dispatch({ effects: doc.scroll });
     } else {

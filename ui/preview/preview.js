@@ -101,13 +101,15 @@ function showNotice() {
 }
 
 /**
- * Converts `text` and replaces the preview's content with it. Resolves true when
+ * Converts `text` and replaces the preview's content with it; `change` says
+ * where it changed since the text rendered before (see core/text-change.js).
+ * Resolves true when
  * the preview was settled (the result, the error paragraph, or the last good
  * render kept with the out-of-date notice when the conversion ran past its
  * deadline), false when a newer text took its place before it was converted.
  */
-export async function renderPreview(text) {
-  const result = await convertForPreview(text);
+export async function renderPreview(text, change = null) {
+  const result = await convertForPreview(text, change);
   if (result.superseded) return false;
   lastChange = result.timedOut || result.unchanged ? NO_CHANGE : null;
   if (result.timedOut) {
@@ -126,15 +128,16 @@ function announce() {
   window.dispatchEvent(new CustomEvent('preview-updated', { detail: lastChange }));
 }
 
-async function renderAndAnnounce(text) {
-  if (await renderPreview(text)) announce();
+/** Renders the editor's text; `change` says where it changed since the last render (see core/text-change.js). */
+async function renderAndAnnounce(text, change = null) {
+  if (await renderPreview(text, change)) announce();
 }
 
 function scheduleRender() {
   clearTimeout(renderTimer);
   renderTimer = setTimeout(() => {
     renderTimer = null;
-    renderAndAnnounce(editor.value);
+    renderAndAnnounce(editor.value, editor.takeChange());
   }, PREVIEW_DEBOUNCE_MS);
 }
 
@@ -163,7 +166,7 @@ export function initPreview() {
     content.replaceChildren();
     announce();
   } else {
-    renderAndAnnounce(editor.value);
+    renderAndAnnounce(editor.value, editor.takeChange());
   }
   setTimeout(prepareConverter, WORKER_WARM_UP_DELAY_MS);
 }

@@ -148,12 +148,16 @@ function resultOf(state) {
 /**
  * Converts `text` starting from the last conversion `old`: the new state, or
  * null when the change reaches beyond the blocks it touches (then the whole
- * document has to be converted).
+ * document has to be converted). `bounds`, when not null, tells how much of the
+ * start and the end of `text` is the same as in `bounds.before`.
  */
-function convertChange(old, text) {
+function convertChange(old, text, bounds) {
   const before = old.text;
-  const prefix = commonPrefixLength(before, text);
-  const suffix = commonSuffixLength(before, text, Math.min(before.length, text.length) - prefix);
+  // Bounds known from the edit spare comparing the two texts; they may be short of the longest.
+  const known = bounds !== null && bounds.before === before;
+  const prefix = known ? Math.min(bounds.prefix, before.length, text.length) : commonPrefixLength(before, text);
+  const limit = Math.min(before.length, text.length) - prefix;
+  const suffix = known ? Math.min(bounds.suffix, limit) : commonSuffixLength(before, text, limit);
   const delta = text.length - before.length;
   const { body, starts } = old;
   if (body.length === 0) return null;
@@ -225,16 +229,17 @@ export class BlockConversion {
   /**
    * The document's top-level blocks as HTML, and whether raw HTML in one of them
    * leaves an element open (then the blocks parse apart differently than whole);
-   * throws the converter's error.
+   * throws the converter's error. `bounds` ({ before, prefix, suffix }) may say
+   * how much of the start and end of `text` is as in the text `before`.
    */
-  convert(text) {
+  convert(text, bounds = null) {
     const old = this.#last;
     this.#last = null;
     this.lastWasPartial = false;
     if (old && old.conversion === lastConversionCount() && !text.includes('\r')) {
       let state = null;
       try {
-        state = convertChange(old, text);
+        state = convertChange(old, text, bounds);
       } catch {
         // The whole conversion below gives the error, if there is one.
       }

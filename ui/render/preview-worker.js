@@ -28,8 +28,11 @@ const conversion = new BlockConversion();
 // the next list can go as a change to it when the page names it as its base.
 let sent = null;
 
-function convert(id, text, base) {
-  const { blocks, openHtml } = conversion.convert(text);
+// The text last received: the page sends the next one as an edit of it.
+let received = '';
+
+function convert(id, text, base, bounds) {
+  const { blocks, openHtml } = conversion.convert(text, bounds);
   if (openHtml) {
     sent = null;
     return { html: blocks.join('') };
@@ -40,9 +43,22 @@ function convert(id, text, base) {
   return previous ? { splice: blockSplice(previous, shown) } : { blocks: shown };
 }
 
-self.onmessage = ({ data: { id, text, base } }) => {
+/** The text a message brings, and what is known of where it differs from the one before. */
+function textOf({ text, edit }) {
+  if (!edit) return { text, bounds: null };
+  const before = received;
+  return {
+    text: before.slice(0, edit.from) + edit.insert + before.slice(edit.to),
+    bounds: { before, prefix: edit.from, suffix: before.length - edit.to },
+  };
+}
+
+self.onmessage = ({ data }) => {
+  const { id, base } = data;
   try {
-    self.postMessage({ id, ...convert(id, text, base) });
+    const { text, bounds } = textOf(data);
+    received = text;
+    self.postMessage({ id, ...convert(id, text, base, bounds) });
   } catch (err) {
     sent = null;
     self.postMessage({ id, error: err instanceof Error ? err.message : String(err) });

@@ -1,4 +1,5 @@
 import { applySplice } from './block-splice.js';
+import { UNCHANGED, editBetween, joinChanges } from '../core/text-change.js';
 import { wrapTables } from './table-wrappers.js';
 
 // Runs conversions in a worker with a deadline. One conversion runs at a time;
@@ -26,6 +27,10 @@ let lastBareJoined = null;
 // The block list the worker sent last, bare and wrapped for the preview, and
 // the id of its request: the worker sends the next list as a change to it.
 let blockList = null; // { id, bare, wrapped }
+// The text last posted to the worker, which keeps it, and where the newest text
+// changed since: the next text goes as an edit of it, not copied whole.
+let posted = null;
+let changeSincePosted = null;
 
 /** How long the conversion of `text` may take before it is stopped, in milliseconds. */
 export function deadlineFor(text) {
@@ -48,6 +53,7 @@ function startWorker() {
 function dropWorker() {
   worker?.terminate();
   worker = null;
+  posted = null;
 }
 
 async function renderOnPage(text) {
@@ -84,7 +90,14 @@ function start(job) {
     finish({ timedOut: true, deadlineMs });
   }, deadlineMs);
   running = { id, timer, ...job };
-  worker.postMessage({ id, text: job.text, base: blockList?.id ?? 0 });
+  const base = blockList?.id ?? 0;
+  if (posted !== null && changeSincePosted !== null) {
+    worker.postMessage({ id, edit: editBetween(posted, job.text, changeSincePosted), base });
+  } else {
+    worker.postMessage({ id, text: job.text, base });
+  }
+  posted = job.text;
+  changeSincePosted = UNCHANGED;
 }
 
 function finish(data) {
@@ -153,9 +166,11 @@ export function prepareConverter() {
  * Converts a document to preview HTML; resolves with { html }, { error } when the
  * conversion threw, { timedOut, deadlineMs } when it was stopped at its deadline,
  * { unchanged } when it is the text converted last, or { superseded } when a
- * newer text took its place before it started.
+ * newer text took its place before it started. `change` says where `text`
+ * changed since the text of the call before (see core/text-change.js).
  */
-export function convertForPreview(text) {
+export function convertForPreview(text, change = null) {
+  changeSincePosted = joinChanges(changeSincePosted, change);
   return new Promise((resolve) => {
     if (running) {
       waiting?.resolve({ superseded: true });
