@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "scrivlet/core/large_buffers.h"
 #include "scrivlet/core/utf8.h"
 
 namespace scrivlet {
@@ -106,7 +107,9 @@ Result<DocumentText> readDocumentText(const std::string& path) {
     if (info.st_size > kMaxDocumentBytes) {
         return openFailure(path, "the file is larger than 64 MB");
     }
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::string bytes;
+    reserveLarge(bytes, static_cast<std::size_t>(info.st_size));
+    bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);

@@ -1,5 +1,7 @@
 #include "scrivlet/core/utf8.h"
 
+#include "scrivlet/core/large_buffers.h"
+
 namespace scrivlet {
 namespace {
 
@@ -91,7 +93,7 @@ void appendValid(std::string& text, std::string_view bytes, std::size_t at) {
 // The bytes with every ill-formed sequence from `invalid` on replaced.
 std::string repaired(std::string_view bytes, std::size_t invalid) {
     std::string text;
-    text.reserve(bytes.size());
+    reserveLarge(text, bytes.size());
     text.append(bytes.substr(0, invalid));
     appendValid(text, bytes, invalid);
     return text;

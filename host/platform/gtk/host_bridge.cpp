@@ -15,6 +15,7 @@
 #include "scrivlet/core/document_image.h"
 #include "scrivlet/core/file_access.h"
 #include "scrivlet/core/json.h"
+#include "scrivlet/core/large_buffers.h"
 #include "scrivlet/core/posted_texts.h"
 #include "scrivlet/core/recovery_copies.h"
 #include "scrivlet/core/utf8.h"
@@ -47,27 +48,28 @@ Result<std::string> readPostedBody(WebKitURISchemeRequest* request) {
         return Error{"bridge: a text is posted"};
     }
     GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
-    std::string text;
     if (!body) {
-        return text;
+        return std::string();
     }
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        GError* error = nullptr;
-        const gssize got =
-            g_input_stream_read(body.get(), buffer.data(), buffer.size(), nullptr, &error);
-        if (got < 0) {
-            GErrorPtr owned(error);
-            return Error{std::string("bridge: the posted text was cut short: ") + owned->message};
-        }
-        if (got == 0) {
-            return text;
-        }
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-        if (std::cmp_greater(text.size(), kMaxDocumentBytes)) {
-            return Error{"bridge: the text is larger than 64 MB"};
-        }
+    Result<std::string> text = readToEnd(
+        [&body](std::span<char> into) -> Result<std::size_t> {
+            GError* error = nullptr;
+            const gssize got =
+                g_input_stream_read(body.get(), into.data(), into.size(), nullptr, &error);
+            if (got < 0) {
+                GErrorPtr owned(error);
+                return Error{owned->message};
+            }
+            return static_cast<std::size_t>(got);
+        },
+        static_cast<std::size_t>(kMaxDocumentBytes));
+    if (!text) {
+        return Error{"bridge: the posted text was cut short: " + text.error().message};
     }
+    if (std::cmp_greater(text.value().size(), kMaxDocumentBytes)) {
+        return Error{"bridge: the text is larger than 64 MB"};
+    }
+    return text;
 }
 
 constexpr char kLostText[] = "bridge: the posted text of this request was lost";
