@@ -49,12 +49,16 @@ TEST(BridgeRequest, DecodesEveryOperationWithItsArguments) {
     ASSERT_TRUE(documents);
     EXPECT_EQ(documents.value().paths, (std::vector<std::string>{"/a/b.md", "/c.md"}));
 
-    for (const char* op : {"readTextFromPath", "fileStamp"}) {
-        Result<BridgeRequest> read =
-            decodeBridgeRequest(std::string(R"({"op":")") + op + R"(","args":{"path":"/x.md"}})");
-        ASSERT_TRUE(read) << op;
-        EXPECT_EQ(read.value().path, "/x.md");
-    }
+    Result<BridgeRequest> stamp =
+        decodeBridgeRequest(R"({"op":"fileStamp","args":{"path":"/x.md"}})");
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp.value().path, "/x.md");
+
+    Result<BridgeRequest> read = decodeBridgeRequest(
+        R"({"op":"readTextFromPath","args":{"path":"/x.md","textId":"5d0c7a1e-93b4-4e2f"}})");
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read.value().path, "/x.md");
+    EXPECT_EQ(read.value().textId, "5d0c7a1e-93b4-4e2f");
     EXPECT_TRUE(decodeBridgeRequest(R"({"op":"closeWindow"})"));
     EXPECT_EQ(decodeBridgeRequest(R"({"op":"listen","args":{"event":"file-open"}})").value().event,
               "file-open");
@@ -80,6 +84,10 @@ TEST(BridgeRequest, RefusesBadMessagesWithAClearError) {
          "readTextFromPath: path must be an absolute path: notes.md"},
         {R"({"op":"readTextFromPath","args":{"path":"/a\u0000b"}})",
          "readTextFromPath: path holds a NUL character"},
+        {R"({"op":"readTextFromPath","args":{"path":"/a.md"}})",
+         "readTextFromPath: textId is missing"},
+        {R"({"op":"readTextFromPath","args":{"path":"/a.md","textId":"a/../b-0123456789"}})",
+         "readTextFromPath: textId must be 16 to 64 letters"},
         {R"({"op":"writeTextToPath","args":{"path":"/a.md"}})", "writeTextToPath: text is missing"},
         {R"({"op":"writeTextToPath","args":{"path":"/a.md","text":null}})",
          "writeTextToPath: text is missing"},

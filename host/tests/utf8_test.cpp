@@ -37,5 +37,29 @@ TEST(DocumentText, DecodesUtf8AsTheWebEngineDoes) {
     }
 }
 
+TEST(Utf8PartEnds, CutsBetweenCharactersOnly) {
+    const std::string euro = "\xE2\x82\xAC";       // three bytes
+    const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
+    const struct {
+        std::string text;
+        std::size_t partBytes;
+        std::vector<std::size_t> ends;
+    } cases[] = {
+        {"", 4, {}},
+        {"abcdefghij", 4, {4, 8, 10}},
+        {"abcd", 4, {4}},
+        {"ab" + euro + "cd", 4, {2, 6, 7}},  // the euro sign would straddle the first cut
+        {euro + euro, 3, {3, 6}},
+        {smile + smile, 5, {4, 8}},
+        {smile + "a", 2, {4, 5}},  // a character longer than a part goes whole
+        {"a\r\nb", 2, {2, 4}},     // line breaks are text like any other
+        {"abc", 0, {1, 2, 3}},
+    };
+    for (const auto& [text, partBytes, ends] : cases) {
+        EXPECT_EQ(utf8PartEnds(text, partBytes), ends)
+            << testing::PrintToString(text) << " in parts of " << partBytes;
+    }
+}
+
 }  // namespace
 }  // namespace scrivlet

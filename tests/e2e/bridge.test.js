@@ -32,6 +32,22 @@ describe('host bridge', () => {
       args,
     );
 
+  // Reads a file as the page does: its text arrives in parts under an id the page chose.
+  const readText = (path) =>
+    app.execute(async (file) => {
+      const textId = crypto.randomUUID();
+      const parts = [];
+      const stop = window.scrivletHost.receiveText(textId, (part) => parts.push(part));
+      try {
+        const { stamp } = await window.scrivletHost.call('readTextFromPath', { path: file, textId });
+        return { text: parts.join(''), parts: parts.length, stamp };
+      } catch (error) {
+        return { error: error.message };
+      } finally {
+        stop();
+      }
+    }, path);
+
   test('is present before the page runs and answers every operation', async () => {
     assert.equal(await app.execute(() => typeof window.scrivletHost?.call), 'function');
     assert.deepEqual(await host('runProgram', {}), { error: 'bridge: unknown operation runProgram' });
@@ -47,10 +63,7 @@ describe('host bridge', () => {
     const file = join(folder, 'bom.md');
     await writeFile(file, Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from('# Año\r\nbad '), Buffer.from([0xff])]));
     await writeFile(join(folder, 'binary.md'), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 1]));
-    const read = await app.execute(async (path) => {
-      const { text, stamp } = await window.scrivletHost.call('readTextFromPath', { path });
-      return { text: window.scrivletHost.takeText(text), stamp };
-    }, file);
+    const read = await readText(file);
     assert.equal(read.text, '# Año\r\nbad \ufffd');
     assert.equal(read.stamp.size, 16);
     for (const [path, reason] of [
@@ -58,10 +71,24 @@ describe('host bridge', () => {
       [folder, 'Is a directory'],
       [join(folder, 'binary.md'), 'the file holds binary data, not text'],
     ]) {
-      assert.deepEqual(await host('readTextFromPath', { path }), {
-        error: `failed to open file at path: ${path} with error: ${reason}`,
-      });
+      assert.deepEqual(await readText(path), { error: `failed to open file at path: ${path} with error: ${reason}` });
     }
+    await writeFile(join(folder, 'empty.md'), '');
+    const empty = await readText(join(folder, 'empty.md'));
+    assert.deepEqual([empty.text, empty.parts, empty.stamp.size], ['', 0, 0]);
+  });
+
+  test('a large file arrives whole and exact, in parts cut between characters', async () => {
+    // Characters of one to four bytes and both kinds of line break, so cuts fall everywhere.
+    const unit = 'a\u00f1o \u20ac \ud83d\ude00 l\u00ednea\r\nfin\n';
+    const text = unit.repeat(Math.ceil((3 * 1024 * 1024) / Buffer.byteLength(unit)));
+    const file = join(folder, 'large.md');
+    await writeFile(file, text);
+    const read = await readText(file);
+    assert.ok(read.parts > 1, `${read.parts} part`);
+    assert.equal(read.text.length, text.length);
+    assert.ok(read.text === text, 'the text read equals the file');
+    assert.equal(read.stamp.size, Buffer.byteLength(text));
   });
 
   test('writes exact bytes atomically, keeping permissions and following links', async () => {

@@ -15,10 +15,25 @@ function call(op, args) {
   return hostApi().call(op, args);
 }
 
-/** The whole file as text with its stamp ({ modified, size }), which tells a later change apart. */
-async function readDocument(path) {
-  const { text, stamp } = await call('readTextFromPath', { path });
-  return { text: hostApi().takeText(text), stamp };
+/**
+ * The whole file as text with its stamp ({ modified, size }), which tells a later change apart.
+ * The text arrives in parts, cut anywhere between characters: `onPart(part)` sees each in order
+ * as it comes, so that work on it can start before the rest is there.
+ */
+async function readDocument(path, { onPart = () => {} } = {}) {
+  if (!isHostAvailable()) throw new Error('readTextFromPath: the host is not available');
+  const textId = crypto.randomUUID();
+  let text = '';
+  const stop = hostApi().receiveText(textId, (part) => {
+    text += part;
+    onPart(part);
+  });
+  try {
+    const { stamp } = await call('readTextFromPath', { path, textId });
+    return { text, stamp };
+  } finally {
+    stop();
+  }
 }
 
 // Above this size a text travels as a request body, several times faster than inside a

@@ -4,6 +4,7 @@ import { translate } from '../core/i18n.js';
 import { showToast } from '../core/toast.js';
 import { HostBridge, isHostAvailable } from '../bridge/host-bridge.js';
 import { getActiveTab, getTabs, onTabsChanged, replaceTabText, updateTab } from './tabs.js';
+import { readEditorDocument } from './read-document.js';
 
 const checking = new Set();
 
@@ -25,9 +26,9 @@ export async function checkTabOnDisk(tab) {
     // Asked once per change: a "no" keeps the text and the new stamp.
     tab.stamp = stamp;
     if (tab.isDirty && !(await HostBridge.confirmWithHost(translate('file.changedOnDisk', { name: tab.fileName })))) return;
-    const read = await HostBridge.readDocument(path);
+    const read = await readEditorDocument(path);
     if (!getTabs().includes(tab) || tab.filePath !== path) return;
-    replaceTabText(tab, read.text, read.stamp);
+    replaceTabText(tab, read.text, read.stamp, read.editorDocument);
     showToast(translate('file.reloaded', { name: tab.fileName }), 'info');
   } catch (failure) {
     console.error('checkTabOnDisk failed:', failure);

@@ -7,6 +7,7 @@ import { baseName, stripExtension } from '../core/file-names.js';
 import { HostBridge, downloadBlob, isHostAvailable } from '../bridge/host-bridge.js';
 import { createTab, findTabByPath, getActiveTab, switchToTab, updateTab } from './tabs.js';
 import { addRecent } from './recents.js';
+import { readEditorDocument } from './read-document.js';
 
 export const MARKDOWN_FILTER = Object.freeze({ name: 'Markdown', extensions: ['md', 'markdown', 'txt', 'mdx'] });
 
@@ -33,9 +34,9 @@ export async function loadFileByPath(path) {
       switchToTab(open.id);
       return;
     }
-    const { text, stamp } = await HostBridge.readDocument(path);
+    const { text, stamp, editorDocument } = await readEditorDocument(path);
     const name = baseName(path);
-    const tab = createTab({ fileName: name, filePath: path, content: text });
+    const tab = createTab({ fileName: name, filePath: path, content: text, editorDocument });
     if (!tab) return;
     tab.stamp = stamp;
     addRecent(path, name);

@@ -65,7 +65,7 @@ export function loadTabIntoEditor(tab) {
   setState({ fileName: tab.fileName, filePath: tab.filePath, isDirty: tab.isDirty, content: tab.editorDocument.text });
 }
 
-function newTabRecord({ fileName, filePath = null, content = '' } = {}) {
+function newTabRecord({ fileName, filePath = null, content = '', editorDocument = null } = {}) {
   counter += 1;
   return {
     id: `tab-${Date.now()}-${counter}`,
@@ -75,7 +75,7 @@ function newTabRecord({ fileName, filePath = null, content = '' } = {}) {
     isDirty: false,
     scrollPos: 0,
     cursorPos: { selectionStart: 0, selectionEnd: 0 },
-    editorDocument: null,
+    editorDocument,
     stamp: null,
   };
 }
@@ -154,8 +154,8 @@ export async function closeTab(id) {
 }
 
 /** Gives a tab the text just read from its file: a fresh document, clean, with the file's stamp. */
-export function replaceTabText(tab, text, stamp) {
-  tab.editorDocument = createEditorDocument(text);
+export function replaceTabText(tab, text, stamp, editorDocument = createEditorDocument(text)) {
+  tab.editorDocument = editorDocument;
   Object.assign(tab, { content: text, isDirty: false, stamp, scrollPos: 0, cursorPos: { selectionStart: 0, selectionEnd: 0 } });
   if (tab.id === activeId) loadTabIntoEditor(tab);
   renderTabBar();

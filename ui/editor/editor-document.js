@@ -1,6 +1,6 @@
 // One document's editor state: text, selection and undo history, kept apart from
 // the view so that each open document has its own. No DOM here: runs in Node.
-import { Compartment, EditorSelection, EditorState } from '@codemirror/state';
+import { Compartment, EditorSelection, EditorState, Text } from '@codemirror/state';
 import { history, isolateHistory } from '@codemirror/commands';
 import { wordCountField } from './word-count.js';
 
@@ -17,7 +17,7 @@ export function useViewExtensions(make) {
   viewExtensions = make;
 }
 
-/** A fresh state for `text`: caret at the start, empty history. */
+/** A fresh state for `text` (a string or the editor's Text): caret at the start, empty history. */
 export function createDocumentState(text) {
   return EditorState.create({ doc: text, extensions: [history(), wordCountField, viewExtensions()] });
 }
@@ -49,10 +49,42 @@ export class EditorDocument {
   }
 }
 
+// The editor's own rule for line breaks, the one it splits a text given whole with.
+const LINE_BREAK = /\r\n?|\n/;
+
+/**
+ * Builds a document from its text in parts, as they arrive: each part's lines are made at once,
+ * so that little is left to do when the last part comes. Parts may be cut anywhere, even
+ * between the "\r" and "\n" of one line break.
+ */
+export class EditorDocumentBuilder {
+  #doc = Text.empty;
+  // A part that ends with "\r" may end a line break the next part finishes.
+  #heldReturn = false;
+  #sawReturn = false;
+
+  add(part) {
+    let text = this.#heldReturn ? `\r${part}` : String(part);
+    this.#heldReturn = text.endsWith('\r');
+    if (this.#heldReturn) text = text.slice(0, -1);
+    this.#sawReturn ||= this.#heldReturn || text.includes('\r');
+    this.#doc = this.#doc.append(Text.of(text.split(LINE_BREAK)));
+  }
+
+  /** The document of the parts added, whose whole text is `text`. */
+  finish(text) {
+    if (this.#heldReturn) this.#doc = this.#doc.append(Text.of(['', '']));
+    this.#heldReturn = false;
+    // The editor keeps line feeds only: a text with carriage returns reads back otherwise.
+    return new EditorDocument(createDocumentState(this.#doc), null, 0, this.#sawReturn ? null : text);
+  }
+}
+
 export function createEditorDocument(text) {
   const value = String(text ?? '');
-  // The editor keeps line feeds only: a text with carriage returns reads back otherwise.
-  return new EditorDocument(createDocumentState(value), null, 0, value.includes('\r') ? null : value);
+  const builder = new EditorDocumentBuilder();
+  builder.add(value);
+  return builder.finish(value);
 }
 
 const clamp = (offset, length) => Math.max(0, Math.min(length, Math.trunc(Number(offset)) || 0));

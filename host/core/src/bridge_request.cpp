@@ -60,6 +60,11 @@ class Arguments {
             problem("text and textId exclude each other");
             return;
         }
+        textId(request);
+    }
+
+    // The id the page chose for a text that travels apart from the message.
+    void textId(BridgeRequest& request) {
         request.textId = string("textId");
         if (error_.empty() && !isPostedTextId(request.textId)) {
             problem("textId must be 16 to 64 letters, digits, - or _");
@@ -292,6 +297,9 @@ Result<BridgeRequest> decodeBridgeRequest(std::string_view message) {
             request.text = read.string("message");
             break;
         case BridgeOp::ReadTextFromPath:
+            request.path = read.path("path");
+            read.textId(request);
+            break;
         case BridgeOp::FileStamp:
             request.path = read.path("path");
             break;

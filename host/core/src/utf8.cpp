@@ -1,5 +1,7 @@
 #include "scrivlet/core/utf8.h"
 
+#include <algorithm>
+
 #include "scrivlet/core/large_buffers.h"
 
 namespace scrivlet {
@@ -123,6 +125,30 @@ std::string decodeDocumentText(std::string&& bytes) {
         bytes.erase(0, kByteOrderMark.size());
     }
     return toValidUtf8(std::move(bytes));
+}
+
+std::vector<std::size_t> utf8PartEnds(std::string_view text, std::size_t partBytes) {
+    const auto continues = [&](std::size_t at) {
+        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    std::vector<std::size_t> ends;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.size(), start + std::max<std::size_t>(partBytes, 1));
+        while (end > start && continues(end)) {
+            --end;
+        }
+        // A character longer than a part goes whole.
+        if (end == start) {
+            end = start + 1;
+            while (continues(end)) {
+                ++end;
+            }
+        }
+        ends.push_back(end);
+        start = end;
+    }
+    return ends;
 }
 
 }  // namespace scrivlet

@@ -1,6 +1,7 @@
 #include "host_bridge.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -27,6 +28,8 @@ namespace {
 constexpr char kHandlerName[] = "scrivletBridge";
 // A page that has not answered whether it may close by then is taken to be stuck.
 constexpr gint64 kCloseAnswerTimeoutUs = 5 * G_USEC_PER_SEC;
+// Each part of a text sent to the page costs a call, and the page waits for the first one.
+constexpr std::size_t kTextPartBytes = 512 * 1024;
 
 std::string stampJson(const FileStamp& stamp) {
     // Nanoseconds exceed what a page number holds exactly: sent as text.
@@ -182,10 +185,9 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
             }
             knownPaths_.insert(request.path);
             deliverText(
-                std::move(read.value().text),
-                [call, stamp = read.value().stamp](const std::string& token) {
-                    call.succeed("{\"text\":" + jsonQuote(token) +
-                                 ",\"stamp\":" + stampJson(stamp) + "}");
+                request.textId, std::move(read.value().text),
+                [call, stamp = read.value().stamp] {
+                    call.succeed("{\"stamp\":" + stampJson(stamp) + "}");
                 },
                 [call](const std::string& error) { call.fail(error); });
             return;
@@ -346,14 +348,18 @@ bool HostBridge::serve(WebKitURISchemeRequest* request, std::string_view request
 
 namespace {
 
+// The parts of one text on their way to the page: the last to arrive reports, once.
 struct TextDelivery {
-    std::string token;
-    std::function<void(const std::string& token)> delivered;
-    std::function<void(const std::string& error)> failed;
+    std::size_t waiting = 0;
+    bool failed = false;
+    std::function<void()> delivered;
+    std::function<void(const std::string& error)> failedWith;
 };
 
-void onTextDelivered(GObject* view, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<TextDelivery> delivery(static_cast<TextDelivery*>(data));
+void onPartDelivered(GObject* view, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<std::shared_ptr<TextDelivery>> delivery(
+        static_cast<std::shared_ptr<TextDelivery>*>(data));
+    TextDelivery& state = **delivery;
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
                                                                             result, &error);
@@ -361,33 +367,59 @@ void onTextDelivered(GObject* view, GAsyncResult* result, gpointer data) {
     if (value != nullptr) {
         g_object_unref(value);
     }
-    if (owned) {
-        delivery->failed(std::string("bridge: the text did not reach the page: ") + owned->message);
-    } else {
-        delivery->delivered(delivery->token);
+    if (owned && !state.failed) {
+        state.failed = true;
+        state.failedWith(std::string("bridge: the text did not reach the page: ") + owned->message);
     }
+    if (--state.waiting == 0 && !state.failed) {
+        state.delivered();
+    }
+}
+
+// A part as a string value, without a copy: the value owns it from here. Trusted, for the part is
+// valid UTF-8 (a document's decoded text, cut between characters) without a NUL byte.
+GVariant* takeAsStringValue(std::string part) {
+    auto* owned = new std::string(std::move(part));
+    return g_variant_new_from_data(
+        G_VARIANT_TYPE_STRING, owned->c_str(), owned->size() + 1, TRUE,
+        [](gpointer string) { delete static_cast<std::string*>(string); }, owned);
 }
 
 }  // namespace
 
-// Large texts go to the page as a function argument: a reply or a response body carries ten
-// megabytes several times slower.
-void HostBridge::deliverText(std::string text,
-                             std::function<void(const std::string& token)> delivered,
+// A document's text goes to the page in parts, each a function argument (a reply or a response
+// body carries ten megabytes several times slower), tagged with the id the page chose. While the
+// page makes the editor's lines of one part, the next is on its way, and the engine reuses its
+// buffers from part to part: a 10 MB text is in the editor in about half the time it took in one
+// piece.
+void HostBridge::deliverText(const std::string& id, std::string text,
+                             std::function<void()> delivered,
                              std::function<void(const std::string& error)> failed) {
-    GCharPtr token(g_uuid_string_random());
-    GVariantDict arguments;
-    g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert_value(&arguments, "token", g_variant_new_string(token.get()));
-    g_variant_dict_insert_value(&arguments, "text",
-                                g_variant_new_take_string(g_strndup(text.data(), text.size())));
+    // A string value ends at its first NUL byte; the page has always had the text up to there.
+    text.resize(std::strlen(text.c_str()));
+    const std::vector<std::size_t> ends = utf8PartEnds(text, kTextPartBytes);
+    if (ends.empty()) {
+        delivered();
+        return;
+    }
+    auto delivery = std::make_shared<TextDelivery>(TextDelivery{.waiting = ends.size(),
+                                                                .delivered = std::move(delivered),
+                                                                .failedWith = std::move(failed)});
     constexpr char kDeliver[] =
-        "document.dispatchEvent(new CustomEvent('scrivlet-bridge-text', "
-        "{ detail: token + ' ' + text })); return true;";
-    auto* delivery = new TextDelivery{token.get(), std::move(delivered), std::move(failed)};
-    webkit_web_view_call_async_javascript_function(
-        view_, kDeliver, -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr,
-        cancellable_.get(), onTextDelivered, delivery);
+        "document.dispatchEvent(new MessageEvent('scrivlet-bridge-text', "
+        "{ data: text, lastEventId: id })); return true;";
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+        GVariantDict arguments;
+        g_variant_dict_init(&arguments, nullptr);
+        g_variant_dict_insert_value(&arguments, "id", g_variant_new_string(id.c_str()));
+        g_variant_dict_insert_value(&arguments, "text",
+                                    takeAsStringValue(text.substr(start, end - start)));
+        webkit_web_view_call_async_javascript_function(
+            view_, kDeliver, -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr,
+            cancellable_.get(), onPartDelivered, new std::shared_ptr<TextDelivery>(delivery));
+        start = end;
+    }
 }
 
 bool HostBridge::hasHostEventListener(std::string_view name) const {

@@ -46,7 +46,7 @@ class HostBridge {
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void handle(const BridgeRequest& request, Call call);
     bool serve(WebKitURISchemeRequest* request, std::string_view path);
-    void deliverText(std::string text, std::function<void(const std::string& token)> delivered,
+    void deliverText(const std::string& id, std::string text, std::function<void()> delivered,
                      std::function<void(const std::string& error)> failed);
     void askPageBeforeClosing();
     void closeWindow();

@@ -5,7 +5,7 @@
   if (window.scrivletHost) return;
   const pending = new Map();
   const listeners = new Map();
-  const texts = new Map();
+  const textReceivers = new Map();
   let nextId = 1;
 
   document.addEventListener('scrivlet-bridge-reply', (event) => {
@@ -20,11 +20,9 @@
     else waiting.reject(new Error(answer.error));
   });
 
-  // File texts arrive apart from the reply that names them.
+  // A file's text arrives in parts, before the reply, under the id the page chose for it.
   document.addEventListener('scrivlet-bridge-text', (event) => {
-    const detail = String(event.detail);
-    const space = detail.indexOf(' ');
-    texts.set(detail.slice(0, space), detail.slice(space + 1));
+    textReceivers.get(String(event.lastEventId))?.(String(event.data));
   });
 
   document.addEventListener('scrivlet-host-event', (event) => {
@@ -60,16 +58,14 @@
     return () => listeners.get(name)?.delete(handler);
   }
 
-  /** The text a reply named by its token; given out once. */
-  function takeText(token) {
-    const text = texts.get(token);
-    texts.delete(token);
-    if (text === undefined) throw new Error('bridge: the text of this read was lost');
-    return text;
+  /** Hands each part of the text sent under `id` to `onPart`, in order; returns the stop. */
+  function receiveText(id, onPart) {
+    textReceivers.set(String(id), onPart);
+    return () => textReceivers.delete(String(id));
   }
 
   Object.defineProperty(window, 'scrivletHost', {
-    value: Object.freeze({ call, on, takeText }),
+    value: Object.freeze({ call, on, receiveText }),
     enumerable: false,
     writable: false,
     configurable: false,

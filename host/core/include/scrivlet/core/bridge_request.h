@@ -38,7 +38,8 @@ struct BridgeRequest {
     BridgeOp op = BridgeOp::FileStamp;
     std::string path;                 // read, write, stamp
     std::string text;                 // writeText; the text of confirm and showMessage
-    std::string textId;               // writeText, keepRecoveryCopy: a text posted apart
+    std::string textId;               // a text apart: posted (writeText, keepRecoveryCopy) or
+                                      // sent in parts (readText)
     std::vector<std::uint8_t> bytes;  // writeBytes (sent as base64)
     std::string url;                  // openInSystemBrowser
     std::string defaultPath;          // pickFileToSave

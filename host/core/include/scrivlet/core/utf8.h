@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scrivlet {
 
@@ -17,5 +18,10 @@ std::string toValidUtf8(std::string&& bytes);
 // dropped. Line breaks are left as they are; the editor normalises them.
 std::string decodeDocumentText(std::span<const std::uint8_t> bytes);
 std::string decodeDocumentText(std::string&& bytes);
+
+// Where to cut UTF-8 text into parts of at most `partBytes` bytes without cutting a character
+// (a part is longer only when one character is): the end of each part, the last one the text's
+// end. An empty text has no parts.
+std::vector<std::size_t> utf8PartEnds(std::string_view text, std::size_t partBytes);
 
 }  // namespace scrivlet
