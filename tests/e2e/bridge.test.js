@@ -118,22 +118,23 @@ describe('host bridge', () => {
     assert.ok(!(await readdir(folder)).some((name) => name.startsWith('.')), 'no temporary file is left');
   });
 
-  test('takes a large text posted apart, once, as valid UTF-8', async () => {
-    const post = (id, text, method = 'POST') =>
+  test('takes a large text posted apart in parts, once, as valid UTF-8', async () => {
+    // Posts one part of a text: `where` is "<id>/<part>/<parts>".
+    const post = (where, text, method = 'POST') =>
       app.execute(
-        (textId, body, verb) =>
-          fetch(`/.bridge-text/${textId}`, { method: verb, body: verb === 'POST' ? body : undefined }).then(
+        (path, body, verb) =>
+          fetch(`/.bridge-text/${path}`, { method: verb, body: verb === 'POST' ? body : undefined }).then(
             (response) => response.status,
             (error) => `refused: ${error.name}`,
           ),
-        id,
+        where,
         text,
         method,
       );
     const target = join(folder, 'posted.md');
     const id = '0b6f1c3e-8d2a-4f57-9e1b-2c4d6a8b0e13';
     // A lone surrogate cannot be written as UTF-8: it becomes U+FFFD, as in a message.
-    assert.equal(await post(id, 'año 😀 \ud800 fin\n'.repeat(3)), 200);
+    assert.equal(await post(`${id}/0/1`, 'año 😀 \ud800 fin\n'.repeat(3)), 200);
     const { value: stamp } = await host('writeTextToPath', { path: target, textId: id });
     const expected = 'año 😀 \ufffd fin\n'.repeat(3);
     assert.equal(await readFile(target, 'utf8'), expected);
@@ -144,9 +145,21 @@ describe('host bridge', () => {
     assert.deepEqual(await host('keepRecoveryCopy', { id: 't-1', name: 'a', textId: 'ffffffffffffffff' }), {
       error: 'bridge: the posted text of this request was lost',
     });
-    assert.match(String(await post('short', 'x')), /^refused/);
-    assert.match(String(await post(id, 'x', 'GET')), /^refused/);
-    assert.equal(await readFile(target, 'utf8'), expected);
+    // Parts come in any order and are joined in theirs; a text with a part missing is lost.
+    for (const [part, text] of [[2, 'ter\n'], [0, 'pri'], [1, 'mero 😀 des']]) {
+      assert.equal(await post(`${id}/${part}/3`, text), 200);
+    }
+    await host('writeTextToPath', { path: target, textId: id });
+    assert.equal(await readFile(target, 'utf8'), 'primero 😀 dester\n');
+    assert.equal(await post(`${id}/0/2`, 'half'), 200);
+    assert.deepEqual(await host('writeTextToPath', { path: target, textId: id }), {
+      error: 'bridge: the posted text of this request was lost',
+    });
+    assert.match(String(await post('short/0/1', 'x')), /^refused/);
+    assert.match(String(await post(id, 'x')), /^refused/);
+    assert.match(String(await post(`${id}/1/1`, 'x')), /^refused/);
+    assert.match(String(await post(`${id}/0/1`, 'x', 'GET')), /^refused/);
+    assert.equal(await readFile(target, 'utf8'), 'primero 😀 dester\n');
   });
 
   test('asks its questions and shows its dialogs with the given texts', async () => {

@@ -179,7 +179,8 @@ describe('documents and files', () => {
 
   test('Save writes a large document exactly, its text posted apart from the request', async () => {
     const path = join(folder, 'large.md');
-    const text = '# Grande\n\nUna línea con acentos, 😀 y `código`.\n'.repeat(4000);
+    // Several posted parts, with characters of every width where they are cut.
+    const text = '# Grande\n\nUna línea con acentos, 😀 y `código`.\n'.repeat(40000);
     await writeFile(path, 'old');
     await openByDialog(path);
     await app.waitFor(() => document.querySelector('#tab-bar .tab.active .tab-name')?.textContent === 'large.md');

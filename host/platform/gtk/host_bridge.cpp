@@ -45,6 +45,8 @@ std::string pathPart(std::string_view requestPath) {
     return std::string(requestPath.substr(0, requestPath.find_first_of("?#")));
 }
 
+constexpr char kTooLarge[] = "bridge: the text is larger than 64 MB";
+
 // A posted text's body, up to the size of the largest document; an error message otherwise.
 Result<std::string> readPostedBody(WebKitURISchemeRequest* request) {
     if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0) {
@@ -70,7 +72,7 @@ Result<std::string> readPostedBody(WebKitURISchemeRequest* request) {
         return Error{"bridge: the posted text was cut short: " + text.error().message};
     }
     if (std::cmp_greater(text.value().size(), kMaxDocumentBytes)) {
-        return Error{"bridge: the text is larger than 64 MB"};
+        return Error{kTooLarge};
     }
     return text;
 }
@@ -317,13 +319,17 @@ std::vector<std::string> HostBridge::imageFolders() const {
 bool HostBridge::serve(WebKitURISchemeRequest* request, std::string_view requestPath) {
     const std::string path = pathPart(requestPath);
     if (path.starts_with(kPostedTextPrefix)) {
-        const std::optional<std::string> id = postedTextIdOf(path);
-        Result<std::string> body = id ? readPostedBody(request) : Error{"bridge: not a text id"};
+        const std::optional<PostedPart> part = postedPartOf(path);
+        Result<std::string> body =
+            part ? readPostedBody(request) : Error{"bridge: not a text part"};
         if (!body) {
             respondNotFound(request, body.error().message);
             return true;
         }
-        postedTexts_.put(*id, std::move(body).value());
+        if (!postedTexts_.put(*part, std::move(body).value())) {
+            respondNotFound(request, kTooLarge);
+            return true;
+        }
         respondWithBytes(request, {}, "text/plain");
         return true;
     }

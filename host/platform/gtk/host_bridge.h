@@ -12,6 +12,7 @@
 
 #include "glib_ptr.h"
 #include "scrivlet/core/bridge_request.h"
+#include "scrivlet/core/file_access.h"
 #include "scrivlet/core/posted_texts.h"
 
 namespace scrivlet::gtk {
@@ -64,7 +65,7 @@ class HostBridge {
     std::vector<std::string> openDocuments_;             // as the page last reported them
     std::set<std::string> knownPaths_;                   // read or written by the page this run
     std::set<std::string, std::less<>> listenedEvents_;  // of the page loaded now
-    PostedTexts postedTexts_;                            // large texts awaiting their request
+    PostedTexts postedTexts_{kMaxDocumentBytes};         // large texts awaiting their request
     std::function<void(std::string_view)> listened_;
     gulong loadHandler_ = 0;
     bool closing_ = false;
