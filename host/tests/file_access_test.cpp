@@ -43,7 +43,8 @@ TEST(ReadDocumentText, RefusesWhatIsNoTextDocument) {
     std::string binary = "PK\x03\x04";
     binary += std::string(1, '\0');
     folder.write("binary.md", binary);
-    folder.write("late-nul.md", std::string(kBinaryProbeBytes, 'a') + std::string(1, '\0'));
+    // Text for its first megabyte, then a NUL byte: opening it would have cut it there.
+    folder.write("late-nul.md", std::string(1 << 20, 'a') + std::string(1, '\0') + "tail");
     {
         std::ofstream big(folder / "big.md", std::ios::binary);
         big.seekp(kMaxDocumentBytes);
@@ -53,6 +54,7 @@ TEST(ReadDocumentText, RefusesWhatIsNoTextDocument) {
         {folder / "folder.md", "Is a directory"},
         {folder / "missing.md", "No such file or directory"},
         {folder / "binary.md", "binary data"},
+        {folder / "late-nul.md", "binary data"},
         {folder / "big.md", "larger than 64 MB"},
     };
     for (const auto& [path, reason] : refused) {
@@ -64,8 +66,6 @@ TEST(ReadDocumentText, RefusesWhatIsNoTextDocument) {
             << read.error().message;
         EXPECT_NE(read.error().message.find(reason), std::string::npos) << read.error().message;
     }
-    // A NUL byte after the probed start is taken as text.
-    EXPECT_TRUE(readDocumentText(folder / "late-nul.md"));
     EXPECT_EQ(stampOf(folder / "missing.md"), std::nullopt);
 }
 

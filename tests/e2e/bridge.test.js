@@ -63,6 +63,8 @@ describe('host bridge', () => {
     const file = join(folder, 'bom.md');
     await writeFile(file, Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from('# Año\r\nbad '), Buffer.from([0xff])]));
     await writeFile(join(folder, 'binary.md'), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 1]));
+    // Text for a megabyte, then a NUL byte: the page's text would end there, and a save cut the file.
+    await writeFile(join(folder, 'late-nul.md'), `${'a'.repeat(1 << 20)}\0tail`);
     const read = await readText(file);
     assert.equal(read.text, '# Año\r\nbad \ufffd');
     assert.equal(read.stamp.size, 16);
@@ -70,6 +72,7 @@ describe('host bridge', () => {
       [join(folder, 'missing.md'), 'No such file or directory'],
       [folder, 'Is a directory'],
       [join(folder, 'binary.md'), 'the file holds binary data, not text'],
+      [join(folder, 'late-nul.md'), 'the file holds binary data, not text'],
     ]) {
       assert.deepEqual(await readText(path), { error: `failed to open file at path: ${path} with error: ${reason}` });
     }

@@ -125,8 +125,8 @@ Result<DocumentText> readDocumentText(const std::string& path) {
         filled += static_cast<std::size_t>(got);
     }
     bytes.resize(filled);
-    const std::size_t probe = std::min(bytes.size(), kBinaryProbeBytes);
-    if (std::memchr(bytes.data(), 0, probe) != nullptr) {
+    // A NUL byte anywhere: the page's text could not hold the rest, and a save would cut it off.
+    if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
         return openFailure(path, "the file holds binary data, not text");
     }
     return DocumentText{.text = decodeDocumentText(std::move(bytes)), .stamp = stampFrom(info)};

@@ -1,7 +1,6 @@
 #include "host_bridge.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -401,8 +400,11 @@ GVariant* takeAsStringValue(std::string part) {
 void HostBridge::deliverText(const std::string& id, std::string text,
                              std::function<void()> delivered,
                              std::function<void(const std::string& error)> failed) {
-    // A string value ends at its first NUL byte; the page has always had the text up to there.
-    text.resize(std::strlen(text.c_str()));
+    // A string value ends at its first NUL byte: a text cut there must not pass for the whole.
+    if (text.find('\0') != std::string::npos) {
+        failed("bridge: the text holds a NUL byte");
+        return;
+    }
     const std::vector<std::size_t> ends = utf8PartEnds(text, kTextPartBytes);
     if (ends.empty()) {
         delivered();

@@ -12,8 +12,6 @@ namespace scrivlet {
 
 // Files above this size are not opened as documents.
 inline constexpr std::int64_t kMaxDocumentBytes = 64LL * 1024 * 1024;
-// A NUL byte this early means the file is not text.
-inline constexpr std::size_t kBinaryProbeBytes = 8 * 1024;
 
 // What tells a changed file apart: its modification time and size.
 struct FileStamp {
@@ -28,7 +26,8 @@ struct DocumentText {
 };
 
 // Reads a whole document file. A folder, a missing or unreadable path, a file above 64 MB and a
-// plainly binary file fail with "failed to open file at path: <path> with error: <reason>".
+// file holding a NUL byte (binary data) fail with "failed to open file at path: <path> with error:
+// <reason>".
 Result<DocumentText> readDocumentText(const std::string& path);
 
 // The stamp of the file at `path`, or nullopt when nothing is there.
