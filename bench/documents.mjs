@@ -1,7 +1,7 @@
 // Documents benchmark in the real program (WebKitGTK under Xvfb), measured in the page:
 //  - opening a 10 MB Markdown file by path ("file-open") until its text is in the editor, and
 //    until the preview has rendered it;
-//  - saving it (Save on the active, edited tab) until the tab is clean again;
+//  - saving it (Save on the active, edited tab) until the tab is clean again, the page settled;
 //  - one bridge round trip (a file stamp), averaged;
 //  - switching between two 5 MB tabs, to the next painted frame.
 // Run: scripts/build.sh && node bench/documents.mjs
@@ -13,6 +13,7 @@ import { launchScrivlet } from '../tests/e2e/harness/index.js';
 const MB = 1024 * 1024;
 const ROUND_TRIPS = 200;
 const SWITCHES = 10;
+const SAVES = 7;
 
 function markdown(bytes) {
   const block = '## Section\n\nSome *words* in a paragraph with `code` and a [link](https://example.com).\n\n- item one\n- item two\n\n';
@@ -58,6 +59,27 @@ const renderedAfter = async (app) => {
   return rendered;
 };
 
+// Until the page's timers have run on time for a second: the work an open or a save leaves
+// behind (laying out the preview, collecting garbage) is over.
+const settled = (app) =>
+  app.waitFor(
+    () =>
+      new Promise((done) => {
+        let last = performance.now();
+        let longest = 0;
+        const tick = () => {
+          const now = performance.now();
+          longest = Math.max(longest, now - last);
+          last = now;
+          if (now - start < 1000) setTimeout(tick, 10);
+          else done(longest < 50);
+        };
+        const start = last;
+        setTimeout(tick, 10);
+      }),
+    { timeout: 60000, interval: 100 },
+  );
+
 const folder = await mkdtemp(join(tmpdir(), 'scrivlet-bench-'));
 const app = await launchScrivlet();
 try {
@@ -67,23 +89,43 @@ try {
   console.log(`open 10 MB by path: text in the editor ${inEditor.toFixed(0)} ms (target 300)`);
   console.log(`  preview rendered ${(await renderedAfter(app)).toFixed(0)} ms`);
 
-  const save = await app.execute(
-    () =>
-      new Promise((done) => {
-        const editor = document.getElementById('editor');
-        // At the end: an edit at the start would turn the first heading into text and renumber
-        // every heading id after it, a whole new preview to lay out while saving.
-        const end = editor.view.state.doc.length;
-        editor.applyEdit({ from: end, to: end, insert: 'x' });
-        const start = performance.now();
-        document.querySelector('[data-action="save"]').click();
-        const poll = () =>
-          document.querySelector('#tab-bar .tab.active.dirty') ? setTimeout(poll, 1) : done(performance.now() - start);
-        poll();
-      }),
-  );
-  console.log(`save 10 MB: ${save.toFixed(0)} ms (target 200)`);
+  // As a user saves: an edit at the end (one at the start would turn the first heading into
+  // text and renumber every heading id after it), the preview updated, then Save until the tab is
+  // clean again.
+  const saves = [];
+  for (let i = 0; i < SAVES; i++) {
+    await app.execute(() => {
+      const editor = document.getElementById('editor');
+      const end = editor.view.state.doc.length;
+      editor.applyEdit({ from: end, to: end, insert: 'x' });
+    });
+    await settled(app);
+    saves.push(
+      await app.execute(
+        () =>
+          new Promise((done) => {
+            const bar = document.getElementById('tab-bar');
+            const start = performance.now();
+            let clean = null;
+            // The tab is clean once its mark goes; the user sees it at the next painted frame.
+            const watch = new MutationObserver(() => {
+              if (clean !== null || bar.querySelector('.tab.active.dirty')) return;
+              clean = performance.now() - start;
+              watch.disconnect();
+              requestAnimationFrame(() => requestAnimationFrame(() => done({ clean, painted: performance.now() - start })));
+            });
+            watch.observe(bar, { subtree: true, childList: true, attributes: true });
+            document.querySelector('[data-action="save"]').click();
+          }),
+      ),
+    );
+  }
+  const cleanTimes = saves.map((save) => save.clean);
+  const paintTimes = saves.map((save) => save.painted);
+  console.log(`save 10 MB (an edit at the end): written, tab clean: median ${median(cleanTimes).toFixed(0)} ms, max ${Math.max(...cleanTimes).toFixed(0)} ms (target 200)`);
+  console.log(`  to the frame that shows it: median ${median(paintTimes).toFixed(0)} ms, max ${Math.max(...paintTimes).toFixed(0)} ms`);
 
+  await settled(app);
   const trip = await app.execute(async (path, count) => {
     await window.scrivletHost.call('fileStamp', { path });
     const start = performance.now();

@@ -38,6 +38,14 @@ TEST(BridgeRequest, DecodesEveryOperationWithItsArguments) {
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted.value().textId, "0b6f1c3e-8d2a-4f57");
     EXPECT_EQ(posted.value().text, "");
+    EXPECT_EQ(posted.value().edit, std::nullopt);
+
+    Result<BridgeRequest> edit = decodeBridgeRequest(
+        R"({"op":"writeTextToPath","args":{"path":"/a.md","text":"x","base":3,"baseLength":10,)"
+        R"("keepStart":4,"keepEnd":5}})");
+    ASSERT_TRUE(edit) << edit.error().message;
+    EXPECT_EQ(edit.value().edit,
+              (TextEdit{.base = 3, .baseLength = 10, .keepStart = 4, .keepEnd = 5}));
 
     Result<BridgeRequest> bytes = decodeBridgeRequest(
         R"({"op":"writeBytesToPath","args":{"path":"/tmp/a.docx","base64":"UEsDBAA="}})");
@@ -95,6 +103,17 @@ TEST(BridgeRequest, RefusesBadMessagesWithAClearError) {
          "writeTextToPath: text and textId exclude each other"},
         {R"({"op":"writeTextToPath","args":{"path":"/a.md","textId":"../../x"}})",
          "writeTextToPath: textId must be 16 to 64 letters"},
+        {R"({"op":"writeTextToPath","args":{"path":"/a.md","text":"x","base":1}})",
+         "writeTextToPath: baseLength must be a whole number from 0"},
+        {R"({"op":"writeTextToPath","args":{"path":"/a.md","text":"x","base":1,"baseLength":2,)"
+         R"("keepStart":-1,"keepEnd":0}})",
+         "writeTextToPath: keepStart must be a whole number from 0"},
+        {R"({"op":"writeTextToPath","args":{"path":"/a.md","text":"x","base":1,"baseLength":2,)"
+         R"("keepStart":0.5,"keepEnd":0}})",
+         "writeTextToPath: keepStart must be a whole number from 0"},
+        {R"({"op":"writeTextToPath","args":{"path":"/a.md","text":"x","base":"1","baseLength":2,)"
+         R"("keepStart":0,"keepEnd":1e300}})",
+         "writeTextToPath: base must be a whole number from 0"},
         {R"({"op":"keepRecoveryCopy","args":{"id":"t-1","name":"a","textId":7}})",
          "keepRecoveryCopy: textId must be a string"},
         {R"({"op":"writeBytesToPath","args":{"path":"/a","base64":"***"}})",

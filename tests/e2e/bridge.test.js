@@ -39,8 +39,8 @@ describe('host bridge', () => {
       const parts = [];
       const stop = window.scrivletHost.receiveText(textId, (part) => parts.push(part));
       try {
-        const { stamp } = await window.scrivletHost.call('readTextFromPath', { path: file, textId });
-        return { text: parts.join(''), parts: parts.length, stamp };
+        const { stamp, copy } = await window.scrivletHost.call('readTextFromPath', { path: file, textId });
+        return { text: parts.join(''), parts: parts.length, stamp, copy };
       } catch (error) {
         return { error: error.message };
       } finally {
@@ -94,13 +94,50 @@ describe('host bridge', () => {
     assert.equal(read.stamp.size, Buffer.byteLength(text));
   });
 
+  test('writes an edit of the text it last read or wrote, and refuses one that does not fit', async () => {
+    const file = join(folder, 'edited.md');
+    await writeFile(file, 'año 😀 uno\n');
+    const read = await readText(file);
+    // "año 😀 " kept (7 units), "uno" becomes "dos", the line break kept.
+    const edit = (base, keepStart, keepEnd, text) =>
+      host('writeTextToPath', { path: file, text, base, baseLength: read.text.length, keepStart, keepEnd });
+    const first = await edit(read.copy, 7, 1, 'dos');
+    assert.equal(await readFile(file, 'utf8'), 'año 😀 dos\n');
+    assert.deepEqual((await host('fileStamp', { path: file })).value, first.value.stamp);
+    // The copy now is the text written: an edit of the one read before no longer applies.
+    for (const [base, keepStart, reason] of [
+      [read.copy, 7, 'the host no longer holds the text it changes'],
+      [first.value.copy, 5, 'it cuts a character in two'],
+    ]) {
+      assert.deepEqual(await edit(base, keepStart, 1, 'tres'), { error: `the edit does not apply: ${reason}` });
+    }
+    assert.equal(await readFile(file, 'utf8'), 'año 😀 dos\n');
+    const second = await edit(first.value.copy, 0, 11, '# ');
+    assert.equal(await readFile(file, 'utf8'), '# año 😀 dos\n');
+    assert.notEqual(second.value.copy, first.value.copy);
+
+    // A recovery copy, too, is an edit of a copy the host kept: the document's, then its own.
+    const keep = (base, baseLength, keepEnd, text) =>
+      host('keepRecoveryCopy', { id: 'edit-1', path: file, name: 'edited.md', text, base, baseLength, keepStart: 0, keepEnd });
+    const kept = await keep(second.value.copy, 13, 13, '> ');
+    const recovered = async () => (await host('readRecoveryCopies', {})).value.find((copy) => copy.id === 'edit-1')?.text;
+    assert.equal(await recovered(), '> # año 😀 dos\n');
+    assert.deepEqual(await keep(kept.value.copy, 15, 11, ''), { value: { copy: kept.value.copy + 1 } });
+    assert.equal(await recovered(), 'año 😀 dos\n');
+    await host('dropRecoveryCopy', { id: 'edit-1' });
+    assert.deepEqual(await keep(kept.value.copy, 15, 11, ''), { error: 'the edit does not apply: the host no longer holds the text it changes' });
+    assert.equal(await recovered(), undefined);
+  });
+
   test('writes exact bytes atomically, keeping permissions and following links', async () => {
     const target = join(folder, 'real.md');
     await writeFile(target, 'old');
     await chmod(target, 0o640);
     await symlink(target, join(folder, 'link.md'));
     const text = 'línea 1\nlínea 2\n';
-    const { value: stamp } = await host('writeTextToPath', { path: join(folder, 'link.md'), text });
+    const {
+      value: { stamp },
+    } = await host('writeTextToPath', { path: join(folder, 'link.md'), text });
     assert.equal(await readFile(target, 'utf8'), text);
     assert.equal((await lstat(join(folder, 'link.md'))).isSymbolicLink(), true);
     assert.equal((await stat(target)).mode & 0o777, 0o640);
@@ -138,7 +175,9 @@ describe('host bridge', () => {
     const id = '0b6f1c3e-8d2a-4f57-9e1b-2c4d6a8b0e13';
     // A lone surrogate cannot be written as UTF-8: it becomes U+FFFD, as in a message.
     assert.equal(await post(`${id}/0/1`, 'año 😀 \ud800 fin\n'.repeat(3)), 200);
-    const { value: stamp } = await host('writeTextToPath', { path: target, textId: id });
+    const {
+      value: { stamp },
+    } = await host('writeTextToPath', { path: target, textId: id });
     const expected = 'año 😀 \ufffd fin\n'.repeat(3);
     assert.equal(await readFile(target, 'utf8'), expected);
     assert.equal(stamp.size, Buffer.byteLength(expected));

@@ -192,6 +192,42 @@ describe('documents and files', () => {
     await app.pressChord(['Control', 'w']);
   });
 
+  test('Save sends only what changed since the text read or saved; without the host\'s copy, the whole text', async () => {
+    const path = join(folder, 'edited.md');
+    const text = 'Línea con 😀 y acentos.\n'.repeat(8000);
+    await writeFile(path, text);
+    await openByDialog(path);
+    await app.waitFor(() => document.querySelector('#tab-bar .tab.active .tab-name')?.textContent === 'edited.md');
+    // Counts the texts posted apart: a whole text this large goes so, an edit of it does not.
+    await app.execute(() => {
+      window.postedParts = 0;
+      const fetchAny = window.fetch;
+      window.fetch = (url, init) => {
+        if (String(url).startsWith('/.bridge-text/')) window.postedParts += 1;
+        return fetchAny(url, init);
+      };
+    });
+    const save = async (expected) => {
+      await app.click('[data-action="save"]');
+      await app.waitFor(() => !document.querySelector('#tab-bar .tab.active').classList.contains('dirty'));
+      assert.equal(await readFile(path, 'utf8'), expected);
+    };
+    await app.execute(() => document.getElementById('editor').setSelectionRange(10, 10));
+    await typeInEditor('!');
+    const once = `${text.slice(0, 10)}!${text.slice(10)}`;
+    await save(once);
+    await typeInEditor('?');
+    const twice = `${text.slice(0, 10)}!?${text.slice(10)}`;
+    await save(twice);
+    assert.equal(await app.execute(() => window.postedParts), 0);
+    // The host forgets its copies of documents not open; the page still has its own.
+    await app.execute(() => window.scrivletHost.call('setOpenDocuments', { paths: [] }));
+    await typeInEditor('¡');
+    await save(`${text.slice(0, 10)}!?¡${text.slice(10)}`);
+    assert.ok((await app.execute(() => window.postedParts)) > 0, 'the whole text went');
+    await app.pressChord(['Control', 'w']);
+  });
+
   test('the eleventh path pushes the oldest out; a deleted recent file fails to open and stays', async () => {
     const paths = [];
     for (let i = 1; i <= 11; i++) {

@@ -3,6 +3,7 @@
 // the page's scripts; without it the page falls back on its own means where it has any.
 import { encodeBase64 } from './base64.js';
 import { textPartEnds } from './text-parts.js';
+import { changeBetween } from '../core/text-change.js';
 
 const hostApi = () => globalThis.scrivletHost;
 
@@ -30,7 +31,8 @@ async function readDocument(path, { onPart = () => {} } = {}) {
     onPart(part);
   });
   try {
-    const { stamp } = await call('readTextFromPath', { path, textId });
+    const { stamp, copy } = await call('readTextFromPath', { path, textId });
+    hostCopies.set(path, { copy, text });
     return { text, stamp };
   } finally {
     stop();
@@ -61,6 +63,35 @@ async function textArgument(text) {
   return { textId };
 }
 
+// The texts the host kept, under the same keys as there (a document's path, or its tab's
+// recovery key), with the copy's id: a save or a recovery copy sends only what changed since, not
+// ten megabytes. A document's is forgotten with its tab, a recovery copy's when it is dropped.
+const hostCopies = new Map();
+const recoveryKey = (id) => `recovery:${id}`;
+// How the host's message starts when the copy an edit names is gone or differs.
+const EDIT_REFUSED = 'the edit does not apply: ';
+
+/**
+ * Asks `op` with `text` as an edit of the host's copy `base` where there is one (the whole text
+ * when there is none, or when the host refuses the edit), and remembers the host's new copy
+ * under `key`.
+ */
+async function sendText(op, args, text, key, base = hostCopies.get(key)) {
+  let reply = null;
+  if (base) {
+    const { from, after } = changeBetween(base.text, text);
+    const edit = { base: base.copy, baseLength: base.text.length, keepStart: from, keepEnd: after };
+    const inserted = await textArgument(text.slice(from, text.length - after));
+    reply = await call(op, { ...args, ...edit, ...inserted }).catch((failure) => {
+      if (String(failure?.message).includes(EDIT_REFUSED)) return null;
+      throw failure;
+    });
+  }
+  reply ??= await call(op, { ...args, ...(await textArgument(text)) });
+  hostCopies.set(key, { copy: reply.copy, text });
+  return reply;
+}
+
 async function toBytes(data) {
   if (data instanceof Uint8Array) return data;
   if (data instanceof ArrayBuffer) return new Uint8Array(data);
@@ -83,8 +114,7 @@ export const HostBridge = Object.freeze({
   readTextFromPath: async (path) => (await readDocument(path)).text,
   readDocument,
   /** Resolves with the written file's stamp once it holds exactly the text's UTF-8 bytes. */
-  writeTextToPath: async (path, text) =>
-    call('writeTextToPath', { path, ...(await textArgument(String(text))) }),
+  writeTextToPath: async (path, text) => (await sendText('writeTextToPath', { path }, String(text), path)).stamp,
   writeBytesToPath: async (path, bytes) =>
     call('writeBytesToPath', { path, base64: encodeBase64(await toBytes(bytes)) }),
   /** Web, mail and telephone addresses only; without the host a new browser tab opens. */
@@ -101,18 +131,23 @@ export const HostBridge = Object.freeze({
   /** The file's stamp, or null when nothing is there. */
   fileStamp: (path) => call('fileStamp', { path }),
   /** The documents open in tabs: relative images are served from below their folders. */
-  setOpenDocuments: (paths) => call('setOpenDocuments', { paths }),
+  setOpenDocuments: (paths) => {
+    for (const key of hostCopies.keys()) if (key.startsWith('/') && !paths.includes(key)) hostCopies.delete(key);
+    return call('setOpenDocuments', { paths });
+  },
   /** Closes the window at once (the page has asked about unsaved work itself). */
   closeWindow: () => call('closeWindow', {}),
   /** Keeps a dirty tab's text ({ id, path, name, text }) until dropRecoveryCopy(id). */
-  keepRecoveryCopy: async ({ id, path, name, text }) =>
-    call('keepRecoveryCopy', {
-      id,
-      path: path || null,
-      name: String(name),
-      ...(await textArgument(String(text))),
-    }),
-  dropRecoveryCopy: (id) => call('dropRecoveryCopy', { id }),
+  keepRecoveryCopy: async ({ id, path, name, text }) => {
+    const key = recoveryKey(id);
+    // The first copy of a tab is an edit of its document's text, where the host has it.
+    const base = hostCopies.get(key) ?? (path ? hostCopies.get(path) : undefined);
+    await sendText('keepRecoveryCopy', { id, path: path || null, name: String(name) }, String(text), key, base);
+  },
+  dropRecoveryCopy: (id) => {
+    hostCopies.delete(recoveryKey(id));
+    return call('dropRecoveryCopy', { id });
+  },
   /** The copies left in the user's data folder: [{ id, path, name, text }]. */
   readRecoveryCopies: () => call('readRecoveryCopies', {}),
 });

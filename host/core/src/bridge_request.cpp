@@ -71,6 +71,30 @@ class Arguments {
         }
     }
 
+    // A whole number from 0 up to what a page number holds exactly.
+    std::uint64_t count(std::string_view name) {
+        const JsonValue* value = find(name);
+        const double* number = value == nullptr ? nullptr : value->asNumber();
+        constexpr double kLargest = 9007199254740991.0;
+        if (number == nullptr || !(*number >= 0 && *number <= kLargest) ||
+            *number != static_cast<double>(static_cast<std::uint64_t>(*number))) {
+            problem(std::string(name) + " must be a whole number from 0");
+            return 0;
+        }
+        return static_cast<std::uint64_t>(*number);
+    }
+
+    // What a text changes of a copy the host kept, when it names one ("base").
+    std::optional<TextEdit> edit() {
+        if (find("base") == nullptr) {
+            return std::nullopt;
+        }
+        return TextEdit{.base = count("base"),
+                        .baseLength = count("baseLength"),
+                        .keepStart = count("keepStart"),
+                        .keepEnd = count("keepEnd")};
+    }
+
     bool flag(std::string_view name) {
         const JsonValue* value = find(name);
         if (value == nullptr || value->isNull()) {
@@ -306,6 +330,7 @@ Result<BridgeRequest> decodeBridgeRequest(std::string_view message) {
         case BridgeOp::WriteTextToPath:
             request.path = read.path("path");
             read.text(request);
+            request.edit = read.edit();
             break;
         case BridgeOp::WriteBytesToPath: {
             request.path = read.path("path");
@@ -332,6 +357,7 @@ Result<BridgeRequest> decodeBridgeRequest(std::string_view message) {
         case BridgeOp::KeepRecoveryCopy: {
             request.recoveryId = read.string("id");
             read.text(request);
+            request.edit = read.edit();
             request.name = read.string("name");
             const std::string path = read.string("path", false);
             if (!path.empty()) {

@@ -36,6 +36,11 @@ std::string stampJson(const FileStamp& stamp) {
            ",\"size\":" + std::to_string(stamp.size) + "}";
 }
 
+// A text's file stamp, with the id of the host's copy of the text (the base of a later edit).
+std::string writtenJson(const FileStamp& stamp, std::uint64_t copy) {
+    return "{\"stamp\":" + stampJson(stamp) + ",\"copy\":" + std::to_string(copy) + "}";
+}
+
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -185,26 +190,34 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
                 return;
             }
             knownPaths_.insert(request.path);
+            // Kept first, so that a later save can send only what changed since.
+            const std::uint64_t copy = textCopies_.keep(request.path, std::move(read.value().text));
             deliverText(
-                request.textId, std::move(read.value().text),
-                [call, stamp = read.value().stamp] {
-                    call.succeed("{\"stamp\":" + stampJson(stamp) + "}");
+                request.textId, *textCopies_.find(copy),
+                [call, copy, stamp = read.value().stamp] {
+                    call.succeed(writtenJson(stamp, copy));
                 },
                 [call](const std::string& error) { call.fail(error); });
             return;
         }
-        case BridgeOp::WriteTextToPath:
-        case BridgeOp::WriteBytesToPath: {
-            std::optional<std::string> text;
-            if (request.op == BridgeOp::WriteTextToPath) {
-                text = textOf(request);
-                if (!text) {
-                    call.fail(kLostText);
-                    return;
-                }
+        case BridgeOp::WriteTextToPath: {
+            Result<std::string> text = editedText(request);
+            if (!text) {
+                call.fail(text.error().message);
+                return;
             }
-            Result<FileStamp> written =
-                writeFileAtomically(request.path, text ? bytesOf(*text) : request.bytes);
+            Result<FileStamp> written = writeFileAtomically(request.path, bytesOf(text.value()));
+            if (!written) {
+                call.fail(written.error().message);
+                return;
+            }
+            knownPaths_.insert(request.path);
+            const std::uint64_t copy = textCopies_.keep(request.path, std::move(text).value());
+            call.succeed(writtenJson(written.value(), copy));
+            return;
+        }
+        case BridgeOp::WriteBytesToPath: {
+            Result<FileStamp> written = writeFileAtomically(request.path, request.bytes);
             if (!written) {
                 call.fail(written.error().message);
                 return;
@@ -236,6 +249,7 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
         }
         case BridgeOp::SetOpenDocuments:
             openDocuments_ = request.paths;
+            textCopies_.keepOnly(openDocuments_);
             call.succeed("null");
             return;
         case BridgeOp::CloseWindow:
@@ -243,23 +257,27 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
             closeWindow();
             return;
         case BridgeOp::KeepRecoveryCopy: {
-            std::optional<std::string> text = textOf(request);
+            Result<std::string> text = editedText(request);
             if (!text) {
-                call.fail(kLostText);
+                call.fail(text.error().message);
                 return;
             }
-            Result<FileStamp> kept = keepRecoveryCopy(recoveryFolder(), {.id = request.recoveryId,
-                                                                         .path = request.path,
-                                                                         .name = request.name,
-                                                                         .text = std::move(*text)});
+            RecoveryCopy copy{.id = request.recoveryId,
+                              .path = request.path,
+                              .name = request.name,
+                              .text = std::move(text).value()};
+            Result<FileStamp> kept = keepRecoveryCopy(recoveryFolder(), copy);
             if (!kept) {
                 call.fail(kept.error().message);
                 return;
             }
-            call.succeed("null");
+            const std::uint64_t id =
+                textCopies_.keep(recoveryCopyKey(request.recoveryId), std::move(copy.text));
+            call.succeed("{\"copy\":" + std::to_string(id) + "}");
             return;
         }
         case BridgeOp::DropRecoveryCopy: {
+            textCopies_.forget(recoveryCopyKey(request.recoveryId));
             Result<bool> dropped = dropRecoveryCopy(recoveryFolder(), request.recoveryId);
             if (!dropped) {
                 call.fail(dropped.error().message);
@@ -304,6 +322,17 @@ std::optional<std::string> HostBridge::textOf(const BridgeRequest& request) {
         return std::nullopt;
     }
     return toValidUtf8(std::move(*posted));
+}
+
+Result<std::string> HostBridge::editedText(const BridgeRequest& request) {
+    std::optional<std::string> text = textOf(request);
+    if (!text) {
+        return Error{kLostText};
+    }
+    if (request.edit) {
+        return textCopies_.apply(*request.edit, *text);
+    }
+    return std::move(*text);
 }
 
 // Image folders: those of documents open in a tab that this run read or wrote itself, so the
@@ -397,11 +426,11 @@ GVariant* takeAsStringValue(std::string part) {
 // page makes the editor's lines of one part, the next is on its way, and the engine reuses its
 // buffers from part to part: a 10 MB text is in the editor in about half the time it took in one
 // piece.
-void HostBridge::deliverText(const std::string& id, std::string text,
+void HostBridge::deliverText(const std::string& id, std::string_view text,
                              std::function<void()> delivered,
                              std::function<void(const std::string& error)> failed) {
     // A string value ends at its first NUL byte: a text cut there must not pass for the whole.
-    if (text.find('\0') != std::string::npos) {
+    if (text.find('\0') != std::string_view::npos) {
         failed("bridge: the text holds a NUL byte");
         return;
     }
@@ -421,8 +450,8 @@ void HostBridge::deliverText(const std::string& id, std::string text,
         GVariantDict arguments;
         g_variant_dict_init(&arguments, nullptr);
         g_variant_dict_insert_value(&arguments, "id", g_variant_new_string(id.c_str()));
-        g_variant_dict_insert_value(&arguments, "text",
-                                    takeAsStringValue(text.substr(start, end - start)));
+        g_variant_dict_insert_value(
+            &arguments, "text", takeAsStringValue(std::string(text.substr(start, end - start))));
         webkit_web_view_call_async_javascript_function(
             view_, kDeliver, -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr,
             cancellable_.get(), onPartDelivered, new std::shared_ptr<TextDelivery>(delivery));

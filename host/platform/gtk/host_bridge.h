@@ -14,6 +14,7 @@
 #include "scrivlet/core/bridge_request.h"
 #include "scrivlet/core/file_access.h"
 #include "scrivlet/core/posted_texts.h"
+#include "scrivlet/core/text_copies.h"
 
 namespace scrivlet::gtk {
 
@@ -47,12 +48,14 @@ class HostBridge {
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void handle(const BridgeRequest& request, Call call);
     bool serve(WebKitURISchemeRequest* request, std::string_view path);
-    void deliverText(const std::string& id, std::string text, std::function<void()> delivered,
+    void deliverText(const std::string& id, std::string_view text, std::function<void()> delivered,
                      std::function<void(const std::string& error)> failed);
     void askPageBeforeClosing();
     void closeWindow();
     std::vector<std::string> imageFolders() const;
     std::optional<std::string> textOf(const BridgeRequest& request);
+    // The request's text, whole: the text itself, or the kept copy it edits.
+    Result<std::string> editedText(const BridgeRequest& request);
 
     // Borrowed: the window owns the view; both outlive the bridge's use of them.
     GtkWindow* window_;
@@ -66,6 +69,7 @@ class HostBridge {
     std::set<std::string> knownPaths_;                   // read or written by the page this run
     std::set<std::string, std::less<>> listenedEvents_;  // of the page loaded now
     PostedTexts postedTexts_{kMaxDocumentBytes};         // large texts awaiting their request
+    TextCopies textCopies_;                              // the texts last read or written
     std::function<void(std::string_view)> listened_;
     gulong loadHandler_ = 0;
     bool closing_ = false;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "scrivlet/core/result.h"
+#include "scrivlet/core/text_copies.h"
 
 namespace scrivlet {
 
@@ -40,6 +42,7 @@ struct BridgeRequest {
     std::string text;                 // writeText; the text of confirm and showMessage
     std::string textId;               // a text apart: posted (writeText, keepRecoveryCopy) or
                                       // sent in parts (readText)
+    std::optional<TextEdit> edit;     // writeText, keepRecoveryCopy: the text edits a kept copy
     std::vector<std::uint8_t> bytes;  // writeBytes (sent as base64)
     std::string url;                  // openInSystemBrowser
     std::string defaultPath;          // pickFileToSave
