@@ -71,6 +71,19 @@ const recoveryKey = (id) => `recovery:${id}`;
 // How the host's message starts when the copy an edit names is gone or differs.
 const EDIT_REFUSED = 'the edit does not apply: ';
 
+// The calls on one key (a path, a recovery copy), each waiting for the one before to end: a copy
+// dropped while it was still being kept, or a save sent again whole after a refused edit, must
+// not reach the host after what followed it.
+const queues = new Map();
+
+function inOrder(key, task) {
+  const run = (queues.get(key) ?? Promise.resolve()).catch(() => {}).then(task);
+  queues.set(key, run);
+  const settled = () => queues.get(key) === run && queues.delete(key);
+  run.then(settled, settled);
+  return run;
+}
+
 /**
  * Asks `op` with `text` as an edit of the host's copy `base` where there is one (the whole text
  * when there is none, or when the host refuses the edit), and remembers the host's new copy
@@ -114,7 +127,8 @@ export const HostBridge = Object.freeze({
   readTextFromPath: async (path) => (await readDocument(path)).text,
   readDocument,
   /** Resolves with the written file's stamp once it holds exactly the text's UTF-8 bytes. */
-  writeTextToPath: async (path, text) => (await sendText('writeTextToPath', { path }, String(text), path)).stamp,
+  writeTextToPath: (path, text) =>
+    inOrder(path, async () => (await sendText('writeTextToPath', { path }, String(text), path)).stamp),
   writeBytesToPath: async (path, bytes) =>
     call('writeBytesToPath', { path, base64: encodeBase64(await toBytes(bytes)) }),
   /** Web, mail and telephone addresses only; without the host a new browser tab opens. */
@@ -138,16 +152,19 @@ export const HostBridge = Object.freeze({
   /** Closes the window at once (the page has asked about unsaved work itself). */
   closeWindow: () => call('closeWindow', {}),
   /** Keeps a dirty tab's text ({ id, path, name, text }) until dropRecoveryCopy(id). */
-  keepRecoveryCopy: async ({ id, path, name, text }) => {
+  keepRecoveryCopy: ({ id, path, name, text }) => {
     const key = recoveryKey(id);
-    // The first copy of a tab is an edit of its document's text, where the host has it.
-    const base = hostCopies.get(key) ?? (path ? hostCopies.get(path) : undefined);
-    await sendText('keepRecoveryCopy', { id, path: path || null, name: String(name) }, String(text), key, base);
+    return inOrder(key, async () => {
+      // The first copy of a tab is an edit of its document's text, where the host has it.
+      const base = hostCopies.get(key) ?? (path ? hostCopies.get(path) : undefined);
+      await sendText('keepRecoveryCopy', { id, path: path || null, name: String(name) }, String(text), key, base);
+    });
   },
-  dropRecoveryCopy: (id) => {
-    hostCopies.delete(recoveryKey(id));
-    return call('dropRecoveryCopy', { id });
-  },
+  dropRecoveryCopy: (id) =>
+    inOrder(recoveryKey(id), () => {
+      hostCopies.delete(recoveryKey(id));
+      return call('dropRecoveryCopy', { id });
+    }),
   /** The copies left in the user's data folder: [{ id, path, name, text }]. */
   readRecoveryCopies: () => call('readRecoveryCopies', {}),
 });
