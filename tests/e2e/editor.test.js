@@ -74,6 +74,25 @@ describe('editing in the real program', () => {
     assert.deepEqual(await numbers(), ['1', '2']);
   });
 
+  test('a caret set while the toolbar has the focus is where typing goes once the editor has it back', async () => {
+    // The page's own selection, left in the editor's text when the focus went to the toolbar,
+    // must not come back with the focus: that moved the caret, in about half the tries.
+    for (let i = 0; i < 6; i++) {
+      await load('Línea con 😀 y acentos.\n'.repeat(50));
+      await app.execute(() => document.getElementById('editor').focus());
+      await app.typeKeys('x');
+      await app.click('#toolbar [data-action="bold"]');
+      await app.execute(() => {
+        const editor = document.getElementById('editor');
+        editor.view.dispatch({ changes: { from: 0, to: 2 } });
+        editor.setSelectionRange(10, 10);
+        editor.focus();
+      });
+      await app.typeKeys('!');
+      assert.equal(await app.execute(() => document.getElementById('editor').value.indexOf('!')), 10, `try ${i + 1}`);
+    }
+  });
+
   test('Ctrl+B formats through the toolbar, and Ctrl with plus and minus set the font size instead of zooming', async () => {
     await setEditor('‹a›');
     await app.pressChord(['Control', 'b']);

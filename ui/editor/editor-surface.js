@@ -36,8 +36,23 @@ const movementKeys = keymap.of([
   ...standardKeymap.filter((binding) => binding.key !== 'Enter' && binding.key !== 'Backspace'),
 ]);
 
+// The editor writes its selection into the page only while it has the focus. A selection set
+// without it (a document shown, a caret restored after a click on the toolbar) leaves the page's
+// one behind, and the editor would take that stale one back when the focus returns: dropped, the
+// editor's own is drawn instead.
+function dropStalePageSelection(view) {
+  if (view.hasFocus) return;
+  const selection = document.getSelection();
+  if (selection?.rangeCount && view.contentDOM.contains(selection.anchorNode)) selection.removeAllRanges();
+}
+
+const keepPageSelectionFresh = EditorView.updateListener.of((update) => {
+  if (update.selectionSet) dropStalePageSelection(update.view);
+});
+
 useViewExtensions(() => [
   movementKeys,
+  keepPageSelectionFresh,
   lineNumbersSlot.of(lineNumbersFor(display.lineNumbers)),
   wrapSlot.of(wrapFor(display.wrap)),
   placeholderSlot.of(placeholderFor(display.placeholder)),
@@ -289,6 +304,7 @@ export class EditorSurface extends HTMLElement {
       this.#pendingDoc = null;
     }
     view.setState(doc.state.update({ effects: displayEffects() }).state);
+    dropStalePageSelection(view);
     this.#changeSinceTaken = null;
     if (doc.scroll) {
       view.dispatch({ effects: doc.scroll });
