@@ -29,7 +29,7 @@ async function openByPath(app, path, length) {
     (file, length) =>
       new Promise((done) => {
         const start = performance.now();
-        window.scrivletBenchOpen = { rendered: null };
+        window.scrivletBenchOpen = { start, rendered: null };
         const editor = document.getElementById('editor');
         editor.addEventListener('input', function loaded() {
           if (editor.view.state.doc.length !== length) return;
@@ -49,14 +49,16 @@ async function openByPath(app, path, length) {
   );
 }
 
-// Also waits for the frame after the render: the engine lays a new preview out only then.
+// Until the frame after the render, which the engine paints once it has laid the new preview out.
 const renderedAfter = async (app) => {
-  const rendered = await app.waitFor(() => window.scrivletBenchOpen.rendered, { timeout: 240000, interval: 200 });
-  await app.waitFor(
-    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true)))),
+  await app.waitFor(() => window.scrivletBenchOpen.rendered, { timeout: 240000, interval: 200 });
+  return app.waitFor(
+    () =>
+      new Promise((done) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - window.scrivletBenchOpen.start))),
+      ),
     { timeout: 240000, interval: 200 },
   );
-  return rendered;
 };
 
 // Until the page's timers have run on time for a second: the work an open or a save leaves
@@ -87,7 +89,7 @@ try {
   await writeFile(big, markdown(10 * MB));
   const inEditor = await openByPath(app, big, 10 * MB);
   console.log(`open 10 MB by path: text in the editor ${inEditor.toFixed(0)} ms (target 300)`);
-  console.log(`  preview rendered ${(await renderedAfter(app)).toFixed(0)} ms`);
+  console.log(`  preview rendered and painted ${(await renderedAfter(app)).toFixed(0)} ms`);
 
   // As a user saves: an edit at the end (one at the start would turn the first heading into
   // text and renumber every heading id after it), the preview updated, then Save until the tab is

@@ -3,6 +3,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp } from './harness.js';
 import { loadEditorText } from './editor-cases.js';
+import { previewBlocks, previewMarkup } from './preview-markup.js';
 import { casesParsedOtherwise, rawHtmlBlockCases } from './raw-html-blocks.js';
 import { renderMarkdown } from '../../ui/render/markdown.js';
 import { wrapTables } from '../../ui/render/table-wrappers.js';
@@ -19,12 +20,23 @@ after(async () => app?.close());
 const load = (text) => page.evaluate(loadEditorText, text);
 
 /** The preview's HTML, and the whole render of `text` parsed in one piece, as a render from scratch would show it. */
-const previewAndWholeRender = (text) =>
-  page.evaluate((expected) => {
+const previewAndWholeRender = async (text) => ({
+  html: await page.evaluate(previewMarkup),
+  whole: await page.evaluate((expected) => {
     const fresh = document.createElement('div');
     fresh.innerHTML = expected;
-    return { html: document.getElementById('preview').shadowRoot.firstElementChild.innerHTML, whole: fresh.innerHTML };
-  }, wrapTables(renderMarkdown(text)));
+    return fresh.innerHTML;
+  }, wrapTables(renderMarkdown(text))),
+});
+
+/** How many of the preview's blocks now are among the `kept` ones (a handle to elements in the page). */
+async function keptAmong(kept) {
+  const now = await page.evaluateHandle(previewBlocks);
+  return page.evaluate(({ before, after }) => ({ same: after.filter((el) => before.includes(el)).length, total: after.length }), {
+    before: kept,
+    after: now,
+  });
+}
 
 describe('rendering', () => {
   test('typing renders 150 ms after the last keystroke and not before', async () => {
@@ -54,7 +66,7 @@ describe('rendering', () => {
 
   test('tables are wrapped for sideways scrolling', async () => {
     await load('| a | b |\n|---|:-:|\n| 1 | 2 |');
-    const html = await page.$eval('#preview .markdown-preview', (p) => p.innerHTML);
+    const html = await page.evaluate(previewMarkup);
     assert.match(html, /^<div class="table-wrapper"><table>/);
     assert.match(html, /<\/table><\/div>\s*$/);
   });
@@ -88,7 +100,7 @@ describe('rendering', () => {
     assert.ok(ticks >= elapsed / 50 / 3, `page timers ran ${ticks} times in ${elapsed} ms`);
     const notice = () => page.$eval('#preview-notice', (n) => n.textContent);
     assert.equal(await notice(), 'Vista previa sin actualizar: convertir el documento tardó más de 6 s y se detuvo.');
-    assert.equal(await page.$eval('#preview .markdown-preview', (p) => p.innerHTML), '<h1 id="good">Good</h1>\n');
+    assert.equal(await page.evaluate(previewMarkup), '<h1 id="good">Good</h1>\n');
     assert.equal(await page.$eval('#toc-content', (t) => t.textContent), 'Good');
 
     await page.click('#language-toggle');
@@ -113,25 +125,49 @@ describe('rendering', () => {
   test('an edit replaces only the blocks that changed, and the preview reads as a whole render', async () => {
     const parts = Array.from({ length: 30 }, (_, i) => `## Part ${i}\n\nText ${i} with *em* and :smile:.`);
     await load(parts.join('\n\n'));
-    await page.evaluate(() => {
-      window.__kept = [...document.getElementById('preview').shadowRoot.firstElementChild.children];
-    });
+    const kept = await page.evaluateHandle(previewBlocks);
     parts[10] = '## Part 10 changed\n\nNew text.\n\n- a list';
     const text = parts.join('\n\n');
     await load(text);
-    const { same, total, html, whole } = await page.evaluate((expected) => {
-      const preview = document.getElementById('preview').shadowRoot.firstElementChild;
-      const now = [...preview.children];
-      // The same HTML parsed in one piece, as a render from scratch would show it.
-      const fresh = document.createElement('div');
-      fresh.innerHTML = expected;
-      return { same: now.filter((el) => window.__kept.includes(el)).length, total: now.length, html: preview.innerHTML, whole: fresh.innerHTML };
-    }, wrapTables(renderMarkdown(text)));
+    const { same, total } = await keptAmong(kept);
+    const { html, whole } = await previewAndWholeRender(text);
     // 60 elements before; part 10's two replaced by three, the other 58 kept.
     assert.equal(total, 61);
     assert.equal(same, 58);
     assert.match(html, /<h2 id="part-9">[^]*<h2 id="part-10-changed">Part 10 changed<\/h2>\n<p>New text.<\/p>\n<ul>\n<li>a list<\/li>\n<\/ul>\n<h2 id="part-11">/);
     assert.equal(html, whole);
+  });
+
+  test('a long document shows in chunks that read as a whole render, edit after edit', async () => {
+    const part = (i) => `## Part ${i}\n\nText ${i}.`;
+    const parts = Array.from({ length: 400 }, (_, i) => part(i)); // 800 blocks
+    const chunks = () => page.evaluate(() => {
+      const content = document.getElementById('preview').shadowRoot.firstElementChild;
+      return [...content.children].map((chunk) => (chunk.matches('.preview-chunk') ? chunk.childElementCount : -1));
+    });
+    const steps = [
+      ['from scratch', parts],
+      ['a word typed in the middle', parts.with(200, '## Part 200, typed\n\nText 200.')],
+      ['a few blocks pasted inside a chunk', parts.toSpliced(60, 0, part('a'), part('b'))],
+      ['many blocks pasted inside a chunk', parts.toSpliced(60, 0, ...Array.from({ length: 300 }, (_, i) => part(`new ${i}`)))],
+      ['a chunk and a half cut out', parts.toSpliced(100, 200)],
+      ['the start cut', parts.slice(300)],
+      ['everything cut but the end', parts.slice(-1)],
+    ];
+    for (const [what, blocks] of steps) {
+      const text = blocks.join('\n\n');
+      await load(text);
+      const { html, whole } = await previewAndWholeRender(text);
+      assert.equal(html, whole, what);
+      const sizes = await chunks();
+      assert.equal(sizes.reduce((sum, size) => sum + size, 0), blocks.length * 2, `${what}: ${sizes}`);
+      assert.ok(sizes.every((size) => size > 0), `${what}: only chunks, none empty: ${sizes}`);
+    }
+    assert.deepEqual(await chunks(), [2]);
+    await load('');
+    assert.deepEqual(await chunks(), []);
+    await load(parts.join('\n\n'));
+    assert.deepEqual(await chunks(), [250, 250, 250, 50]);
   });
 
   test('edit after edit, only the changed blocks come from the worker, and the preview reads as a whole render', async () => {
@@ -205,19 +241,12 @@ describe('rendering', () => {
   test('with raw HTML, an edit keeps the unchanged top-level nodes, and the preview reads as a whole render', async () => {
     const parts = Array.from({ length: 20 }, (_, i) => `## Part ${i}\n\n<div class="note">Note ${i}</div>`);
     await load(parts.join('\n\n'));
-    await page.evaluate(() => {
-      window.__kept = [...document.getElementById('preview').shadowRoot.firstElementChild.children];
-    });
+    const kept = await page.evaluateHandle(previewBlocks);
     parts[5] = '## Part 5 changed\n\n<div class="note">Note <b>open';
     const text = parts.join('\n\n');
     await load(text);
-    const { same, html, whole } = await page.evaluate((expected) => {
-      const preview = document.getElementById('preview').shadowRoot.firstElementChild;
-      const fresh = document.createElement('div');
-      fresh.innerHTML = expected;
-      const now = [...preview.children];
-      return { same: now.filter((el) => window.__kept.includes(el)).length, html: preview.innerHTML, whole: fresh.innerHTML };
-    }, wrapTables(renderMarkdown(text)));
+    const { same } = await keptAmong(kept);
+    const { html, whole } = await previewAndWholeRender(text);
     assert.equal(html, whole);
     // Parts 0 to 4 stand before the open tag and are kept; from part 5 on, the parse differs.
     assert.equal(same, 10);
@@ -299,6 +328,68 @@ describe('contents list', () => {
     assert.ok(first.scrollTop < 30, JSON.stringify(first));
     const none = await clickEntry(3, 'h2');
     assert.equal(none.scrollTop, 0);
+    await page.evaluate(() => document.getElementById('toc-sidebar').classList.add('hidden'));
+  });
+});
+
+describe('long documents', () => {
+  const PARTS = 3000; // 6,000 blocks: 24 chunks
+  const text = Array.from({ length: PARTS }, (_, i) => `## Part ${i}\n\nText ${i}, [to the top](#part-0).`).join('\n\n');
+
+  /** Per chunk: whether it shows its blocks, and the display of its first block. */
+  const chunkStates = () =>
+    page.evaluate(() =>
+      [...document.getElementById('preview').shadowRoot.querySelectorAll('.preview-chunk')].map((chunk) => ({
+        shown: !chunk.classList.contains('far'),
+        display: getComputedStyle(chunk.firstElementChild).display,
+      })),
+    );
+
+  /** Where the heading stands below the preview's top edge, over two frames (the stand-ins around it show meanwhile). */
+  const headingOffsets = (id) =>
+    page.evaluate(async (target) => {
+      const preview = document.getElementById('preview');
+      const offset = () => preview.shadowRoot.getElementById(target).getBoundingClientRect().top - preview.getBoundingClientRect().top;
+      const first = offset();
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      await new Promise((done) => setTimeout(done, 200));
+      return [first, offset()].map(Math.round);
+    }, id);
+
+  test('only the chunks near the view show their blocks; on paper, all of them', async () => {
+    await load(text);
+    await page.evaluate(() => { document.getElementById('preview').scrollTop = 0; });
+    const states = await chunkStates();
+    assert.equal(states.length, 24);
+    assert.deepEqual(states[0], { shown: true, display: 'block' });
+    assert.deepEqual(states.at(-1), { shown: false, display: 'none' });
+    assert.ok(states.filter((state) => state.shown).length <= 3, JSON.stringify(states));
+    await page.emulateMedia({ media: 'print' });
+    assert.deepEqual(new Set((await chunkStates()).map((state) => state.display)), new Set(['block']));
+    // The document's first heading sits at the top; one that opens a later chunk keeps its margin.
+    const margins = await page.evaluate(() =>
+      ['part-0', 'part-125'].map((id) => getComputedStyle(document.getElementById('preview').shadowRoot.getElementById(id)).marginTop),
+    );
+    assert.equal(margins[0], '0px');
+    assert.notEqual(margins[1], '0px');
+    await page.emulateMedia({ media: null });
+  });
+
+  test('a contents entry or a link to a hidden heading brings it to the top, where it stays', async () => {
+    await load(text);
+    await page.evaluate(() => {
+      document.getElementById('preview').scrollTop = 0;
+      document.getElementById('toc-sidebar').classList.remove('hidden');
+    });
+    await page.click('#toc-content .toc-item[data-target="part-2900"]');
+    const [jumped, settled] = await headingOffsets('part-2900');
+    assert.ok(Math.abs(jumped) < 2 && Math.abs(settled - jumped) < 2, `${jumped} then ${settled}`);
+    assert.deepEqual((await chunkStates())[0], { shown: false, display: 'none' });
+    // The heading's own link, back to the first one, in a chunk hidden by now.
+    await page.evaluate(() => document.getElementById('preview').shadowRoot.querySelector('#part-2900 + p a').click());
+    const [back, stays] = await headingOffsets('part-0');
+    assert.ok(Math.abs(back) < 2 && Math.abs(stays - back) < 2, `${back} then ${stays}`);
+    assert.ok((await page.evaluate(() => document.getElementById('preview').scrollTop)) < 30);
     await page.evaluate(() => document.getElementById('toc-sidebar').classList.add('hidden'));
   });
 });

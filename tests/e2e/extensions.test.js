@@ -47,7 +47,7 @@ function readStyles() {
       dtWeight: css('dt').fontWeight,
       ddColor: css('dd').color,
       emojiFont: css('.emoji').fontFamily,
-      sectionLast: document.getElementById('preview').shadowRoot.firstElementChild.lastElementChild.matches('section.footnotes'),
+      sectionLast: document.getElementById('preview').shadowRoot.querySelector('.preview-chunk:last-child > :last-child').matches('section.footnotes'),
       tocLast: [...document.querySelectorAll('#toc-content .toc-item')].at(-1)?.textContent,
     };
   });

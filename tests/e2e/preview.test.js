@@ -80,6 +80,38 @@ test('a contents click scrolls the preview to the heading', async () => {
   assert.ok(Math.abs(Number(offset)) < 2);
 });
 
+test('a long document shows only the chunks near the view; a contents click reaches a hidden heading and it stays put', async () => {
+  const text = Array.from({ length: 3000 }, (_, i) => `## Part ${i}\n\nText ${i}.`).join('\n\n');
+  await app.execute((longText) => {
+    const editor = document.getElementById('editor');
+    editor.value = longText;
+    editor.dispatchEvent(new Event('input'));
+    document.getElementById('toc-sidebar').classList.remove('hidden');
+  }, text);
+  await app.waitFor(() => document.querySelector('#toc-content .toc-item[data-target="part-2900"]'), { timeout: 15000 });
+  const shownChunks = () =>
+    app.execute(() =>
+      [...document.getElementById('preview').shadowRoot.querySelectorAll('.preview-chunk')].map((chunk) =>
+        chunk.classList.contains('far') ? 0 : 1,
+      ).join(''),
+    );
+  assert.match(await shownChunks(), /^1{1,3}0{21,}$/);
+  await app.click('#toc-content .toc-item[data-target="part-2900"]');
+  // Where the heading stands below the preview's top, then again once the chunks around it have shown.
+  const offsets = await app.execute(
+    () =>
+      new Promise((done) => {
+        const preview = document.getElementById('preview');
+        const offset = () => Math.round(preview.shadowRoot.getElementById('part-2900').getBoundingClientRect().top - preview.getBoundingClientRect().top);
+        const first = offset();
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => done([first, offset()]), 300)));
+      }),
+  );
+  assert.ok(offsets.every((offset) => Math.abs(offset) < 2), String(offsets));
+  assert.match(await shownChunks(), /^0{20,}1{1,3}0*$/);
+  await app.execute(() => document.getElementById('toc-sidebar').classList.add('hidden'));
+});
+
 test('a document cannot run code in the preview, and its raw HTML still renders', async () => {
   await app.execute((text) => {
     window.__pwned = 0;

@@ -19,7 +19,8 @@ function selectorsOf(css) {
   for (const match of bare.matchAll(/([^{};]+)\{/g)) {
     const prelude = match[1].trim();
     if (prelude.startsWith('@')) continue;
-    selectors.push(...prelude.split(',').map((part) => part.trim()));
+    // Commas inside :is() and :not() separate arguments, not selectors.
+    selectors.push(...prelude.split(/,(?![^(]*\))/).map((part) => part.trim()));
   }
   return selectors;
 }

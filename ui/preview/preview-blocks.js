@@ -3,23 +3,28 @@
 // large document costs the engine the changed blocks, not a whole new preview
 // to parse and lay out. Blocks leave no element open (see the conversion
 // worker), so each parses the same alone as in the whole document.
+//
+// Blocks are shown in chunks of a few hundred, which come hidden, standing in
+// with an estimated height until they are near the view (see chunk-visibility.js).
 
 // Parsed between blocks to tell their nodes apart. A document's own comments
 // hold other text: this one is drawn at random when the page loads.
 const BREAK_TEXT = `block-break-${Math.random().toString(36).slice(2)}`;
 const BLOCK_BREAK = `<!--${BREAK_TEXT}-->`;
+const CHUNK_CLASS = 'preview-chunk';
+const CHUNK_BLOCKS = 250;
+const FAR = 'far';
+// A hidden chunk's height until the engine has laid it out once, from its
+// HTML's length: close enough for the scroll bar and scroll sync.
+const ESTIMATED_PX_PER_CHAR = 0.3;
 
-/**
- * Parses block HTML in a detached element: the nodes of each block, and all of
- * them in one fragment to insert at once.
- */
-function parseBlocks(blocks) {
-  if (blocks.length === 0) return { groups: [], fragment: document.createDocumentFragment() };
-  const holder = document.createElement('div');
-  holder.innerHTML = blocks.join(BLOCK_BREAK);
+/** Parses block HTML into `container`, and returns the nodes of each block. */
+function parseInto(container, blocks) {
+  if (blocks.length === 0) return [];
+  container.innerHTML = blocks.join(BLOCK_BREAK);
   const groups = [[]];
   const breaks = [];
-  for (const node of holder.childNodes) {
+  for (const node of container.childNodes) {
     if (node.nodeType === Node.COMMENT_NODE && node.data === BREAK_TEXT) {
       breaks.push(node);
       groups.push([]);
@@ -28,7 +33,29 @@ function parseBlocks(blocks) {
     }
   }
   for (const node of breaks) node.remove();
-  return { groups, fragment: fragmentOf(holder.childNodes) };
+  return groups;
+}
+
+function emptyChunk() {
+  const chunk = document.createElement('div');
+  chunk.className = CHUNK_CLASS;
+  return chunk;
+}
+
+/** The blocks parsed into new chunks, all in one fragment to insert at once. */
+function chunksOf(blocks) {
+  const fragment = document.createDocumentFragment();
+  const groups = [];
+  for (let first = 0; first < blocks.length; first += CHUNK_BLOCKS) {
+    const part = blocks.slice(first, first + CHUNK_BLOCKS);
+    const chunk = emptyChunk();
+    for (const group of parseInto(chunk, part)) groups.push(group);
+    const length = part.reduce((sum, html) => sum + html.length, 0);
+    chunk.classList.add(FAR);
+    chunk.style.setProperty('--chunk-height', `${Math.ceil(length * ESTIMATED_PX_PER_CHAR)}px`);
+    fragment.appendChild(chunk);
+  }
+  return { fragment, groups };
 }
 
 // Node by node on purpose: WebKit's Range extractContents and deleteContents
@@ -40,14 +67,62 @@ function fragmentOf(nodes) {
   return fragment;
 }
 
-/** Removes the nodes of the given groups. */
-function removeGroups(groups) {
-  for (const group of groups) for (const node of group) node.remove();
+/** The first node of groups[from..], or null. */
+function firstNodeFrom(groups, from) {
+  for (let i = from; i < groups.length; i++) if (groups[i].length > 0) return groups[i][0];
+  return null;
 }
 
-/** The first node of the first non-empty group, or null. */
-function firstNodeOf(groups) {
-  return groups.find((group) => group.length > 0)?.[0] ?? null;
+/** The last node of groups[..before), or null. */
+function lastNodeBefore(groups, before) {
+  for (let i = before - 1; i >= 0; i--) if (groups[i].length > 0) return groups[i].at(-1);
+  return null;
+}
+
+/** The chunk that `node` opens, after moving it and what follows it into a chunk of their own if need be. */
+function chunkOpenedBy(node) {
+  const chunk = node.parentNode;
+  if (node === chunk.firstChild) return chunk;
+  const tail = emptyChunk();
+  tail.appendChild(fragmentOf(chunkNodesFrom(node)));
+  chunk.after(tail);
+  return tail;
+}
+
+function chunkNodesFrom(node) {
+  const nodes = [];
+  for (let next = node; next; next = next.nextSibling) nodes.push(next);
+  return nodes;
+}
+
+/** Puts `nodes` between `before` and `after` (shown nodes, either may be null), in the chunk of either. */
+function placeBetween(preview, nodes, before, after) {
+  const fragment = fragmentOf(nodes);
+  if (after) after.parentNode.insertBefore(fragment, after);
+  else if (before) before.parentNode.appendChild(fragment);
+  else preview.appendChild(fragment);
+}
+
+/**
+ * Puts freshly parsed blocks between `before` and `after` (as for placeBetween):
+ * in a neighbour's chunk when they are few, as chunks of their own when many.
+ */
+function insertBlocks(preview, blocks, before, after) {
+  if (blocks.length <= CHUNK_BLOCKS && (before || after)) {
+    const groups = parseInto(document.createElement('div'), blocks);
+    placeBetween(preview, groups.flat(), before, after);
+    return groups;
+  }
+  const { fragment, groups } = chunksOf(blocks);
+  preview.insertBefore(fragment, after ? chunkOpenedBy(after) : null);
+  return groups;
+}
+
+/** Removes `nodes`, and the chunks they leave empty. */
+function removeNodes(nodes) {
+  const parents = new Set(nodes.map((node) => node.parentNode));
+  for (const node of nodes) node.remove();
+  for (const parent of parents) if (parent.classList?.contains(CHUNK_CLASS) && !parent.hasChildNodes()) parent.remove();
 }
 
 /**
@@ -57,7 +132,7 @@ function firstNodeOf(groups) {
  */
 export function showBlocks(preview, blocks, shown) {
   if (!shown) {
-    const { groups, fragment } = parseBlocks(blocks);
+    const { groups, fragment } = chunksOf(blocks);
     preview.replaceChildren(fragment);
     return { blocks, groups, inserted: groups.flat(), removed: null };
   }
@@ -67,15 +142,16 @@ export function showBlocks(preview, blocks, shown) {
   let end = 0;
   while (end < limit - start && blocks.at(-1 - end) === shown.blocks.at(-1 - end)) end++;
   const kept = shown.groups.length - end;
-  const { groups, fragment } = parseBlocks(blocks.slice(start, blocks.length - end));
-  const removed = shown.groups.slice(start, kept);
-  removeGroups(removed);
-  preview.insertBefore(fragment, firstNodeOf(shown.groups.slice(kept)));
+  const removed = shown.groups.slice(start, kept).flat();
+  const before = lastNodeBefore(shown.groups, start);
+  const after = firstNodeFrom(shown.groups, kept);
+  removeNodes(removed);
+  const groups = insertBlocks(preview, blocks.slice(start, blocks.length - end), before, after);
   return {
     blocks,
     groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)],
     inserted: groups.flat(),
-    removed: removed.flat(),
+    removed,
   };
 }
 
@@ -89,12 +165,22 @@ export function showWholeHtml(preview, html) {
   const holder = document.createElement('div');
   holder.innerHTML = html;
   const fresh = [...holder.childNodes];
-  const old = [...preview.childNodes];
+  const old = shownNodes(preview);
   const limit = Math.min(fresh.length, old.length);
   let start = 0;
   while (start < limit && fresh[start].isEqualNode(old[start])) start++;
   let end = 0;
   while (end < limit - start && fresh.at(-1 - end).isEqualNode(old.at(-1 - end))) end++;
-  removeGroups([old.slice(start, old.length - end)]);
-  preview.insertBefore(fragmentOf(fresh.slice(start, fresh.length - end)), old[old.length - end] ?? null);
+  removeNodes(old.slice(start, old.length - end));
+  placeBetween(preview, fresh.slice(start, fresh.length - end), old[start - 1] ?? null, old[old.length - end] ?? null);
+}
+
+/** The document's top-level nodes as shown: in chunks, or not. */
+function shownNodes(preview) {
+  const nodes = [];
+  for (const node of preview.childNodes) {
+    if (node.classList?.contains(CHUNK_CLASS)) for (const inner of node.childNodes) nodes.push(inner);
+    else nodes.push(node);
+  }
+  return nodes;
 }

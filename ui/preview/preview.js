@@ -1,7 +1,9 @@
 import { convertForPreview, prepareConverter } from '../render/render-service.js';
 import { translate } from '../core/i18n.js';
+import { elementsIn } from '../core/elements-in.js';
 import contentStyles from '../styles/preview-content.css?inline';
 import { showBlocks, showWholeHtml } from './preview-blocks.js';
+import { showChunksInView, watchChunks } from './chunk-visibility.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
@@ -21,6 +23,7 @@ let syncingScroll = false;
 let lastChange = null;
 const NO_CHANGE = Object.freeze({ inserted: [], headingsChanged: false });
 const CONTENTS_HEADINGS = 'h1, h2, h3, h4';
+const SYNC_PASSES = 3;
 
 /** The element holding the rendered document (in the preview's own tree), or null before start-up. */
 export function previewContent() {
@@ -57,18 +60,15 @@ function dropFontFaces(group) {
   }
 }
 
-// Before the next style pass, which would register the faces.
+// Before the next style pass, which would register the faces. `nodes` are the
+// top-level nodes put in, or null for the whole document.
 function dropFontFacesIn(nodes) {
-  for (const node of nodes) {
-    if (node.nodeType !== Node.ELEMENT_NODE) continue;
-    const styles = node.localName === 'style' ? [node] : node.querySelectorAll('style');
-    for (const style of styles) if (style.sheet) dropFontFaces(style.sheet);
-  }
+  for (const style of elementsIn(nodes, 'style', content)) if (style.sheet) dropFontFaces(style.sheet);
 }
 
 function showDocument(html) {
   showWholeHtml(content, html);
-  dropFontFacesIn(content.children);
+  dropFontFacesIn(null);
 }
 
 const holdsHeading = (node) =>
@@ -141,13 +141,20 @@ function scheduleRender() {
   }, PREVIEW_DEBOUNCE_MS);
 }
 
-/** Keeps the preview at the same relative scroll position as the editor. */
+/**
+ * Keeps the preview at the same relative scroll position as the editor. Chunks
+ * shown on arrival change the preview's height from their estimate: the
+ * position is then worked out again, a few times at most.
+ */
 export function syncPreviewScroll() {
   if (syncingScroll) return;
   syncingScroll = true;
   const range = editor.scrollHeight - editor.clientHeight || 1;
   const ratio = editor.scrollTop / range;
-  preview.scrollTop = ratio * (preview.scrollHeight - preview.clientHeight);
+  for (let pass = 0; pass < SYNC_PASSES; pass++) {
+    preview.scrollTop = ratio * (preview.scrollHeight - preview.clientHeight);
+    if (showChunksInView() === 0) break;
+  }
   requestAnimationFrame(() => {
     syncingScroll = false;
   });
@@ -158,6 +165,7 @@ export function initPreview() {
   preview = document.getElementById('preview');
   notice = document.getElementById('preview-notice');
   attachContentRoot();
+  watchChunks(preview, content);
   window.addEventListener('i18n-updated', showNotice);
   editor.addEventListener('input', scheduleRender);
   editor.addEventListener('scroll', syncPreviewScroll, { passive: true });

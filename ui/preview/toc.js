@@ -1,5 +1,6 @@
 import { escapeHtml } from '../core/escape-html.js';
 import { previewContent } from './preview.js';
+import { scrollPreviewTo } from './chunk-visibility.js';
 
 const EMPTY_TEXT = 'Sin encabezados';
 
@@ -28,7 +29,7 @@ export function onTocClick(event) {
   const target = item?.dataset.target;
   if (!target) return;
   const heading = previewContent()?.querySelector(`#${CSS.escape(target)}`);
-  heading?.scrollIntoView({ behavior: 'smooth', block: 'start' });
+  if (heading) scrollPreviewTo(heading, { smooth: true });
 }
 
 export function initToc() {

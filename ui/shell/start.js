@@ -10,6 +10,7 @@ import { wireDivider } from './divider.js';
 import { wireShortcutsOverlay } from './shortcuts-overlay.js';
 import { wireKeyBindings } from './key-bindings.js';
 import { initPreview, previewContent } from '../preview/preview.js';
+import { scrollPreviewTo } from '../preview/chunk-visibility.js';
 import { initToc } from '../preview/toc.js';
 import { clearPreviewHighlights, highlightInPreview } from '../preview/find-marks.js';
 import { defineEditorElement } from '../editor/editor-surface.js';
@@ -79,7 +80,7 @@ export function startInterface() {
   wireOpenDocumentsReport();
   wireDiskChanges();
   if (wireTabs()) {
-    wirePreviewLinks(previewContent(), loadFileByPath);
+    wirePreviewLinks(previewContent(), { openPath: loadFileByPath, scrollTo: scrollPreviewTo });
     wireWindowClose();
     wireRecoveryCopies();
   }

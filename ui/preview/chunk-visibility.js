@@ -1,0 +1,105 @@
+// Which chunks of the preview (see preview-blocks.js) show their blocks: those
+// within a screen and a half of the view. The others stand in with their height,
+// so a long document costs the engine's styles and layout a few screens of
+// blocks instead of all of them.
+
+const CHUNK_SELECTOR = '.preview-chunk';
+const FAR = 'far';
+const NEAR_SCREENS = 1.5;
+
+let scroller = null;
+let content = null;
+let observer = null;
+
+const isChunk = (node) => node.nodeType === Node.ELEMENT_NODE && node.matches(CHUNK_SELECTOR);
+
+/**
+ * Shows the blocks of `chunk`. One above the view pushes what is on screen
+ * down by what its height differs from its stand-in's: the view is moved by as
+ * much, so that what the reader sees stays where it was.
+ */
+function showChunk(chunk) {
+  if (!chunk.classList.contains(FAR)) return false;
+  const before = chunk.getBoundingClientRect();
+  chunk.classList.remove(FAR);
+  if (before.bottom <= scroller.getBoundingClientRect().top) {
+    scroller.scrollTop += chunk.getBoundingClientRect().height - before.height;
+  }
+  return true;
+}
+
+function hideChunk(chunk, height) {
+  chunk.style.setProperty('--chunk-height', `${height}px`);
+  chunk.classList.add(FAR);
+}
+
+function onEntries(entries) {
+  for (const { target, isIntersecting, boundingClientRect } of entries) {
+    if (!target.isConnected) continue;
+    if (isIntersecting) showChunk(target);
+    else if (!target.classList.contains(FAR)) hideChunk(target, boundingClientRect.height);
+  }
+}
+
+/**
+ * Shows the chunks of `chunks` (in document order) near the view now, without
+ * waiting for the observer's report, which comes a frame late. Returns how many
+ * it showed.
+ */
+function showNear(chunks) {
+  const view = scroller.getBoundingClientRect();
+  if (view.height === 0) return 0; // the preview is hidden: the observer reports once it shows
+  const reach = view.height * NEAR_SCREENS;
+  let low = 0;
+  let high = chunks.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (chunks[middle].getBoundingClientRect().bottom < view.top - reach) low = middle + 1;
+    else high = middle;
+  }
+  let shown = 0;
+  for (const chunk of chunks.slice(low)) {
+    if (chunk.getBoundingClientRect().top > view.bottom + reach) break;
+    if (showChunk(chunk)) shown++;
+  }
+  return shown;
+}
+
+/** Shows the chunks near the view now (after a scroll by script); returns how many it showed. */
+export function showChunksInView() {
+  return content ? showNear([...content.children]) : 0;
+}
+
+function onMutations(records) {
+  const added = [];
+  for (const record of records) {
+    for (const node of record.removedNodes) if (isChunk(node)) observer.unobserve(node);
+    for (const node of record.addedNodes) {
+      if (!isChunk(node) || !node.isConnected) continue;
+      observer.observe(node);
+      if (node.classList.contains(FAR)) added.push(node);
+    }
+  }
+  // New chunks arrive hidden.
+  showNear(added);
+}
+
+/** Starts watching the chunks of `content`, shown in the scrolling element `view`. */
+export function watchChunks(view, documentContainer) {
+  scroller = view;
+  content = documentContainer;
+  observer = new IntersectionObserver(onEntries, { root: view, rootMargin: `${NEAR_SCREENS * 100}% 0px` });
+  new MutationObserver(onMutations).observe(documentContainer, { childList: true });
+}
+
+/**
+ * Scrolls the preview to put `element` (inside it) at the top: smoothly if asked
+ * and its blocks were showing, at once if they were hidden, since the stand-ins
+ * it would pass change height as they show.
+ */
+export function scrollPreviewTo(element, { smooth = false } = {}) {
+  const chunk = element.closest(CHUNK_SELECTOR);
+  const hidden = chunk?.classList.contains(FAR) ?? false;
+  if (hidden) showChunk(chunk);
+  element.scrollIntoView({ block: 'start', behavior: smooth && !hidden ? 'smooth' : 'auto' });
+}
