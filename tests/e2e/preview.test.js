@@ -86,6 +86,7 @@ test('a long document shows only the chunks near the view; a contents click reac
     const editor = document.getElementById('editor');
     editor.value = longText;
     editor.dispatchEvent(new Event('input'));
+    document.getElementById('preview').scrollTop = 0;
     document.getElementById('toc-sidebar').classList.remove('hidden');
   }, text);
   await app.waitFor(() => document.querySelector('#toc-content .toc-item[data-target="part-2900"]'), { timeout: 15000 });
@@ -95,6 +96,8 @@ test('a long document shows only the chunks near the view; a contents click reac
         chunk.classList.contains('far') ? 0 : 1,
       ).join(''),
     );
+  // One to three chunks at the top show; the other 21 or more stand in.
+  await app.waitFor(() => document.getElementById('preview').scrollTop === 0);
   assert.match(await shownChunks(), /^1{1,3}0{21,}$/);
   await app.click('#toc-content .toc-item[data-target="part-2900"]');
   // Where the heading stands below the preview's top, then again once the chunks around it have shown.
