@@ -47,6 +47,7 @@ function onEntries(entries) {
  * it showed.
  */
 function showNear(chunks) {
+  if (chunks.length === 0) return 0; // asking for the view would lay the page out for nothing
   const view = scroller.getBoundingClientRect();
   if (view.height === 0) return 0; // the preview is hidden: the observer reports once it shows
   const reach = view.height * NEAR_SCREENS;
