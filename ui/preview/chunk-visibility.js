@@ -3,7 +3,8 @@
 // so a long document costs the engine's styles and layout a few screens of
 // blocks instead of all of them.
 
-const CHUNK_SELECTOR = '.preview-chunk';
+const CHUNK_CLASS = 'preview-chunk';
+const CHUNK_SELECTOR = `.${CHUNK_CLASS}`;
 const FAR = 'far';
 const NEAR_SCREENS = 1.5;
 
@@ -11,7 +12,7 @@ let scroller = null;
 let content = null;
 let observer = null;
 
-const isChunk = (node) => node.nodeType === Node.ELEMENT_NODE && node.matches(CHUNK_SELECTOR);
+export const isChunk = (node) => node.nodeType === Node.ELEMENT_NODE && node.classList.contains(CHUNK_CLASS);
 
 /**
  * Shows the blocks of `chunk`. One above the view pushes what is on screen
@@ -31,6 +32,14 @@ function showChunk(chunk) {
 function hideChunk(chunk, height) {
   chunk.style.setProperty('--chunk-height', `${height}px`);
   chunk.classList.add(FAR);
+}
+
+/** A new, empty chunk: showing its blocks, or hidden behind a stand-in `height` px high if given. */
+export function createChunk(height = null) {
+  const chunk = document.createElement('div');
+  chunk.className = CHUNK_CLASS;
+  if (height !== null) hideChunk(chunk, height);
+  return chunk;
 }
 
 function onEntries(entries) {

@@ -7,13 +7,13 @@
 // Blocks are shown in chunks of a few hundred, which come hidden, standing in
 // with an estimated height until they are near the view (see chunk-visibility.js).
 
+import { createChunk, isChunk } from './chunk-visibility.js';
+
 // Parsed between blocks to tell their nodes apart. A document's own comments
 // hold other text: this one is drawn at random when the page loads.
 const BREAK_TEXT = `block-break-${Math.random().toString(36).slice(2)}`;
 const BLOCK_BREAK = `<!--${BREAK_TEXT}-->`;
-const CHUNK_CLASS = 'preview-chunk';
 const CHUNK_BLOCKS = 250;
-const FAR = 'far';
 // A hidden chunk's height until the engine has laid it out once, from its
 // HTML's length: close enough for the scroll bar and scroll sync.
 const ESTIMATED_PX_PER_CHAR = 0.3;
@@ -36,23 +36,15 @@ function parseInto(container, blocks) {
   return groups;
 }
 
-function emptyChunk() {
-  const chunk = document.createElement('div');
-  chunk.className = CHUNK_CLASS;
-  return chunk;
-}
-
 /** The blocks parsed into new chunks, all in one fragment to insert at once. */
 function chunksOf(blocks) {
   const fragment = document.createDocumentFragment();
   const groups = [];
   for (let first = 0; first < blocks.length; first += CHUNK_BLOCKS) {
     const part = blocks.slice(first, first + CHUNK_BLOCKS);
-    const chunk = emptyChunk();
-    for (const group of parseInto(chunk, part)) groups.push(group);
     const length = part.reduce((sum, html) => sum + html.length, 0);
-    chunk.classList.add(FAR);
-    chunk.style.setProperty('--chunk-height', `${Math.ceil(length * ESTIMATED_PX_PER_CHAR)}px`);
+    const chunk = createChunk(Math.ceil(length * ESTIMATED_PX_PER_CHAR));
+    for (const group of parseInto(chunk, part)) groups.push(group);
     fragment.appendChild(chunk);
   }
   return { fragment, groups };
@@ -83,7 +75,7 @@ function lastNodeBefore(groups, before) {
 function chunkOpenedBy(node) {
   const chunk = node.parentNode;
   if (node === chunk.firstChild) return chunk;
-  const tail = emptyChunk();
+  const tail = createChunk();
   tail.appendChild(fragmentOf(chunkNodesFrom(node)));
   chunk.after(tail);
   return tail;
@@ -122,7 +114,7 @@ function insertBlocks(preview, blocks, before, after) {
 function removeNodes(nodes) {
   const parents = new Set(nodes.map((node) => node.parentNode));
   for (const node of nodes) node.remove();
-  for (const parent of parents) if (parent.classList?.contains(CHUNK_CLASS) && !parent.hasChildNodes()) parent.remove();
+  for (const parent of parents) if (isChunk(parent) && !parent.hasChildNodes()) parent.remove();
 }
 
 /**
@@ -179,7 +171,7 @@ export function showWholeHtml(preview, html) {
 function shownNodes(preview) {
   const nodes = [];
   for (const node of preview.childNodes) {
-    if (node.classList?.contains(CHUNK_CLASS)) for (const inner of node.childNodes) nodes.push(inner);
+    if (isChunk(node)) for (const inner of node.childNodes) nodes.push(inner);
     else nodes.push(node);
   }
   return nodes;
