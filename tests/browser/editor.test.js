@@ -229,6 +229,25 @@ describe('gutter, statistics and caret', () => {
     assert.deepEqual(await wrapState(), [false, true]);
   });
 
+  test('a document shown before the view is built is read from at once, and the view starts with it', async () => {
+    const seen = await page.evaluate(() => {
+      const surface = document.createElement('scrivlet-editor');
+      let inputs = 0;
+      surface.addEventListener('input', () => inputs++);
+      surface.value = 'first line\nsecond';
+      const before = { value: surface.value, caret: surface.selectionStart, built: surface.querySelector('.cm-editor') !== null, inputs };
+      document.body.append(surface);
+      const view = surface.view;
+      const after = { text: view.state.doc.toString(), shown: surface.querySelector('.cm-content').textContent };
+      surface.remove();
+      return { before, after };
+    });
+    assert.deepEqual(seen, {
+      before: { value: 'first line\nsecond', caret: 0, built: false, inputs: 1 },
+      after: { text: 'first line\nsecond', shown: 'first linesecond' },
+    });
+  });
+
   test('the text read after edits left unread holds every one of them, undone ones too', async () => {
     await load('line one\n'.repeat(500));
     const [read, joined] = await page.evaluate(() => {

@@ -91,6 +91,8 @@ export class EditorSurface extends HTMLElement {
   static observedAttributes = ['placeholder'];
 
   #view = null;
+  // A document shown before the view was built: the view starts with it.
+  #waiting = null;
   // The text of the last document read, so that reading `value` again is free.
   #text = '';
   #textOf = null;
@@ -127,6 +129,13 @@ export class EditorSurface extends HTMLElement {
     // The editable element's own "input" events describe its DOM, not our text: the
     // element raises its own after every change instead.
     this.addEventListener('input', (event) => event.target !== this && event.stopPropagation(), true);
+    if (this.#waiting) this.#putInView(this.#waiting);
+    this.#waiting = null;
+  }
+
+  /** The state of the document shown, in the view or waiting for it; null before any. */
+  get #state() {
+    return this.#view?.state ?? this.#waiting?.state ?? null;
   }
 
   // Collects the edits made since the text was last read, to apply when it is read
@@ -227,7 +236,7 @@ export class EditorSurface extends HTMLElement {
   }
 
   get value() {
-    return this.#view ? this.#textOfDoc(this.view.state.doc) : '';
+    return this.#state ? this.#textOfDoc(this.#state.doc) : '';
   }
 
   /** A new document: fresh history, caret at the start, scrolled to the top. */
@@ -236,11 +245,11 @@ export class EditorSurface extends HTMLElement {
   }
 
   get selectionStart() {
-    return this.#view ? this.#view.state.selection.main.from : 0;
+    return this.#state?.selection.main.from ?? 0;
   }
 
   get selectionEnd() {
-    return this.#view ? this.#view.state.selection.main.to : 0;
+    return this.#state?.selection.main.to ?? 0;
   }
 
   setSelectionRange(start, end) {
@@ -294,25 +303,34 @@ export class EditorSurface extends HTMLElement {
     return new EditorDocument(view.state, view.scrollSnapshot(), view.scrollDOM.scrollTop, text);
   }
 
-  /** Shows `doc` with its own history, selection and scroll position, then raises "input". */
+  /**
+   * Shows `doc` with its own history, selection and scroll position, then raises
+   * "input". Before the view is built (the first tab at start-up), the view takes
+   * it when it is: building it then would hold back the window's first frame.
+   */
   showDocument(doc) {
-    const view = this.view;
     if (doc.knownText !== null) {
       this.#text = doc.knownText;
       this.#textOf = doc.state.doc;
       this.#pending = null;
       this.#pendingDoc = null;
     }
+    this.#changeSinceTaken = null;
+    if (this.#view) this.#putInView(doc);
+    else this.#waiting = doc;
+    this.#announceInput('insertReplacementText');
+  }
+
+  #putInView(doc) {
+    const view = this.#view;
     view.setState(doc.state.update({ effects: displayEffects() }).state);
     dropStalePageSelection(view);
-    this.#changeSinceTaken = null;
     if (doc.scroll) {
       view.dispatch({ effects: doc.scroll });
     } else {
       view.scrollDOM.scrollTop = 0;
       view.scrollDOM.scrollLeft = 0;
     }
-    this.#announceInput('insertReplacementText');
   }
 
   /** Applies one edit (see edits.js) as one undo step; raises "input". */
