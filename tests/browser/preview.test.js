@@ -375,6 +375,47 @@ describe('long documents', () => {
     await page.emulateMedia({ media: null });
   });
 
+  test('a new long preview goes in a few chunks at a time, the page getting its turn in between', async () => {
+    const long = Array.from({ length: 20000 }, (_, i) => `## Part ${i}\n\nText ${i} with *emphasis* and \`code\`.`).join('\n\n');
+    await load('');
+    const order = await page.evaluate((text) => {
+      const content = document.getElementById('preview').shadowRoot.firstElementChild;
+      const events = [];
+      const watcher = new MutationObserver(() => {
+        if (!content.querySelector('#part-0')) return;
+        watcher.disconnect();
+        events.push('first chunk in');
+        setTimeout(() => events.push('a timer set then'));
+      });
+      watcher.observe(content, { childList: true });
+      return new Promise((done) => {
+        window.addEventListener('preview-updated', function updated() {
+          if (!content.querySelector('#part-19999')) return;
+          window.removeEventListener('preview-updated', updated);
+          done([...events, 'preview-updated']);
+        });
+        document.getElementById('editor').value = text;
+      });
+    }, long);
+    assert.deepEqual(order, ['first chunk in', 'a timer set then', 'preview-updated']);
+    const { html, whole } = await previewAndWholeRender(long);
+    assert.equal(html, whole);
+  });
+
+  test('a long contents list fills in after the render, and the next render replaces it whole', async () => {
+    const entries = () =>
+      page.evaluate(() => [...document.querySelectorAll('#toc-content .toc-item')].map((item) => item.textContent));
+    await load(text);
+    // Rendered again with other headings as soon as the first list has begun to fill in.
+    const others = Array.from({ length: 2500 }, (_, i) => `## Other ${i}`).join('\n\n');
+    await load(others);
+    await page.waitForFunction(() => document.querySelectorAll('#toc-content .toc-item').length >= 2500);
+    await page.waitForTimeout(300);
+    const listed = await entries();
+    assert.equal(listed.length, 2500);
+    assert.deepEqual([listed[0], listed[1999], listed[2000], listed.at(-1)], ['Other 0', 'Other 1999', 'Other 2000', 'Other 2499']);
+  });
+
   test('a contents entry or a link to a hidden heading brings it to the top, where it stays', async () => {
     await load(text);
     await page.evaluate(() => {

@@ -6,6 +6,8 @@
 //
 // Blocks are shown in chunks of a few hundred, which come hidden, standing in
 // with an estimated height until they are near the view (see chunk-visibility.js).
+// Many new chunks go in a few at a time, the page left to its other work in
+// between: a new 10 MB preview would otherwise hold it for seconds.
 
 import { createChunk, isChunk } from './chunk-visibility.js';
 
@@ -17,6 +19,10 @@ const CHUNK_BLOCKS = 250;
 // A hidden chunk's height until the engine has laid it out once, from its
 // HTML's length: close enough for the scroll bar and scroll sync.
 const ESTIMATED_PX_PER_CHAR = 0.3;
+// How long new chunks go in before the page gets its turn.
+const INSERT_SLICE_MS = 30;
+
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /** Parses block HTML into `container`, and returns the nodes of each block. */
 function parseInto(container, blocks) {
@@ -36,18 +42,28 @@ function parseInto(container, blocks) {
   return groups;
 }
 
-/** The blocks parsed into new chunks, all in one fragment to insert at once. */
-function chunksOf(blocks) {
-  const fragment = document.createDocumentFragment();
+/**
+ * Parses the blocks into new chunks put in before `next` (a chunk, or null for
+ * the end), yielding to the page between slices of work; resolves to the nodes
+ * of each block. `onPut([chunk])` sees each chunk as it goes in, before the
+ * engine styles it.
+ */
+async function insertChunks(preview, blocks, next, onPut) {
   const groups = [];
+  let sliceStart = performance.now();
   for (let first = 0; first < blocks.length; first += CHUNK_BLOCKS) {
+    if (performance.now() - sliceStart > INSERT_SLICE_MS) {
+      await nextTask();
+      sliceStart = performance.now();
+    }
     const part = blocks.slice(first, first + CHUNK_BLOCKS);
     const length = part.reduce((sum, html) => sum + html.length, 0);
     const chunk = createChunk(Math.ceil(length * ESTIMATED_PX_PER_CHAR));
     for (const group of parseInto(chunk, part)) groups.push(group);
-    fragment.appendChild(chunk);
+    preview.insertBefore(chunk, next);
+    onPut([chunk]);
   }
-  return { fragment, groups };
+  return groups;
 }
 
 // Node by node on purpose: WebKit's Range extractContents and deleteContents
@@ -98,34 +114,42 @@ function placeBetween(preview, nodes, before, after) {
 /**
  * Puts freshly parsed blocks between `before` and `after` (as for placeBetween):
  * in a neighbour's chunk when they are few, as chunks of their own when many.
+ * Resolves to the nodes of each block.
  */
-function insertBlocks(preview, blocks, before, after) {
+async function insertBlocks(preview, blocks, before, after, onPut) {
   if (blocks.length <= CHUNK_BLOCKS && (before || after)) {
     const groups = parseInto(document.createElement('div'), blocks);
-    placeBetween(preview, groups.flat(), before, after);
+    const nodes = groups.flat();
+    placeBetween(preview, nodes, before, after);
+    onPut(nodes);
     return groups;
   }
-  const { fragment, groups } = chunksOf(blocks);
-  preview.insertBefore(fragment, after ? chunkOpenedBy(after) : null);
-  return groups;
+  return insertChunks(preview, blocks, after ? chunkOpenedBy(after) : null, onPut);
 }
 
-/** Removes `nodes`, and the chunks they leave empty. */
+/** Removes `nodes`, and the chunks they leave empty: a chunk that all go from goes whole. */
 function removeNodes(nodes) {
-  const parents = new Set(nodes.map((node) => node.parentNode));
-  for (const node of nodes) node.remove();
-  for (const parent of parents) if (isChunk(parent) && !parent.hasChildNodes()) parent.remove();
+  const counts = new Map();
+  for (const node of nodes) counts.set(node.parentNode, (counts.get(node.parentNode) ?? 0) + 1);
+  const emptied = new Set();
+  for (const [parent, count] of counts) {
+    if (isChunk(parent) && count === parent.childNodes.length) emptied.add(parent);
+  }
+  for (const chunk of emptied) chunk.remove();
+  for (const node of nodes) if (!emptied.has(node.parentNode)) node.remove();
 }
 
 /**
  * Replaces the blocks of `preview` that changed since `shown` (what the last
- * call returned; null when the preview was last filled some other way) and
- * returns what it now shows, with the top-level nodes it put in and took out.
+ * call resolved to; null when the preview was last filled some other way) and
+ * resolves to what it now shows, with the top-level nodes it put in and took
+ * out. Calls must not overlap. `onPut(nodes)` sees the new nodes (or the new
+ * chunks holding them) as they go in, before the engine styles them.
  */
-export function showBlocks(preview, blocks, shown) {
+export async function showBlocks(preview, blocks, shown, onPut) {
   if (!shown) {
-    const { groups, fragment } = chunksOf(blocks);
-    preview.replaceChildren(fragment);
+    preview.replaceChildren();
+    const groups = await insertChunks(preview, blocks, null, onPut);
     return { blocks, groups, inserted: groups.flat(), removed: null };
   }
   const limit = Math.min(blocks.length, shown.blocks.length);
@@ -138,7 +162,7 @@ export function showBlocks(preview, blocks, shown) {
   const before = lastNodeBefore(shown.groups, start);
   const after = firstNodeFrom(shown.groups, kept);
   removeNodes(removed);
-  const groups = insertBlocks(preview, blocks.slice(start, blocks.length - end), before, after);
+  const groups = await insertBlocks(preview, blocks.slice(start, blocks.length - end), before, after, onPut);
   return {
     blocks,
     groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)],

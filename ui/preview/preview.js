@@ -82,11 +82,10 @@ function showError(message) {
   shownBlocks = null;
 }
 
-function showResult({ html, blocks }) {
+async function showResult({ html, blocks }) {
   if (blocks) {
-    shownBlocks = showBlocks(content, blocks, shownBlocks);
+    shownBlocks = await showBlocks(content, blocks, shownBlocks, dropFontFacesIn);
     const { inserted, removed } = shownBlocks;
-    dropFontFacesIn(inserted);
     lastChange = removed && { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
   } else {
     showDocument(html);
@@ -101,26 +100,20 @@ function showNotice() {
 }
 
 /**
- * Converts `text` and replaces the preview's content with it; `change` says
- * where it changed since the text rendered before (see core/text-change.js).
- * Resolves true when
- * the preview was settled (the result, the error paragraph, or the last good
- * render kept with the out-of-date notice when the conversion ran past its
- * deadline), false when a newer text took its place before it was converted.
+ * Shows a conversion's result: the document, the error paragraph, or the last
+ * good render kept with the out-of-date notice when the conversion ran past
+ * its deadline.
  */
-export async function renderPreview(text, change = null) {
-  const result = await convertForPreview(text, change);
-  if (result.superseded) return false;
+async function settle(result) {
   lastChange = result.timedOut || result.unchanged ? NO_CHANGE : null;
   if (result.timedOut) {
     staleSeconds = Math.round(result.deadlineMs / 1000);
   } else if (!result.unchanged) {
     staleSeconds = null;
     if (result.error !== undefined) showError(result.error);
-    else showResult(result);
+    else await showResult(result);
   }
   showNotice();
-  return true;
 }
 
 /** Tells that the preview was settled; `detail` is what changed ({ inserted, headingsChanged }), or null for anything. */
@@ -128,9 +121,33 @@ function announce() {
   window.dispatchEvent(new CustomEvent('preview-updated', { detail: lastChange }));
 }
 
-/** Renders the editor's text; `change` says where it changed since the last render (see core/text-change.js). */
+// Results show one after another (a large one lets the page work midway); one
+// that a newer result overtook while it waited is not shown.
+let showing = Promise.resolve();
+let resultsArrived = 0;
+
+/**
+ * Converts `text`, shows the result and tells with "preview-updated"; `change`
+ * says where it changed since the text rendered before (see core/text-change.js).
+ * Nothing is shown or told for a text that a newer one replaced first.
+ */
 async function renderAndAnnounce(text, change = null) {
-  if (await renderPreview(text, change)) announce();
+  const result = await convertForPreview(text, change);
+  if (result.superseded) return;
+  const turn = ++resultsArrived;
+  const previous = showing;
+  let finished;
+  showing = new Promise((resolve) => {
+    finished = resolve;
+  });
+  try {
+    await previous;
+    if (turn !== resultsArrived) return;
+    await settle(result);
+    announce();
+  } finally {
+    finished();
+  }
 }
 
 function scheduleRender() {

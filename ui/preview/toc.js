@@ -4,24 +4,41 @@ import { scrollPreviewTo } from './chunk-visibility.js';
 
 const EMPTY_TEXT = 'Sin encabezados';
 
+// A long document's list goes in this many entries at a time, the page left to
+// its other work in between: 94,000 entries at once held it for a second.
+const ENTRIES_PER_SLICE = 2000;
+
 let list = null;
+let build = 0; // which build of the list is current; an older one stops
+
+const entryOf = (heading) =>
+  `<button class="toc-item" data-level="${heading.tagName[1]}" data-target="${escapeHtml(heading.id)}">` +
+  `${escapeHtml(heading.textContent)}</button>`;
+
+function entriesHtml(headings, first) {
+  let html = '';
+  const end = Math.min(headings.length, first + ENTRIES_PER_SLICE);
+  for (let i = first; i < end; i++) html += entryOf(headings[i]);
+  return html;
+}
 
 /** Rebuilds the contents list from the headings h1 to h4 now in the preview, unless the render left them alone. */
 export function renderToc(event) {
   const preview = previewContent();
   if (!list || !preview || event?.detail?.headingsChanged === false) return;
   const headings = preview.querySelectorAll('h1, h2, h3, h4');
+  const current = ++build;
   if (headings.length === 0) {
     list.innerHTML = `<div class="toc-empty">${EMPTY_TEXT}</div>`;
     return;
   }
-  let html = '';
-  for (const heading of headings) {
-    html +=
-      `<button class="toc-item" data-level="${heading.tagName[1]}" data-target="${escapeHtml(heading.id)}">` +
-      `${escapeHtml(heading.textContent)}</button>`;
-  }
-  list.innerHTML = html;
+  list.innerHTML = entriesHtml(headings, 0);
+  const addFrom = (first) => {
+    if (current !== build || first >= headings.length) return;
+    list.insertAdjacentHTML('beforeend', entriesHtml(headings, first));
+    setTimeout(addFrom, 0, first + ENTRIES_PER_SLICE);
+  };
+  setTimeout(addFrom, 0, ENTRIES_PER_SLICE);
 }
 
 export function onTocClick(event) {
