@@ -144,6 +144,8 @@ try {
   await renderedAfter(app);
   await openByPath(app, second, 5 * MB);
   await renderedAfter(app);
+  // The contents list of a long document fills in after the render.
+  await settled(app);
   const switches = await app.execute(async (count) => {
     const times = [];
     const tabOf = (name) =>

@@ -5,8 +5,9 @@ import { scrollPreviewTo } from './chunk-visibility.js';
 const EMPTY_TEXT = 'Sin encabezados';
 
 // A long document's list goes in this many entries at a time, the page left to
-// its other work in between: 94,000 entries at once held it for a second.
-const ENTRIES_PER_SLICE = 2000;
+// its other work in between (keys typed meanwhile wait for a slice at most):
+// 94,000 entries at once held it for a second.
+const ENTRIES_PER_SLICE = 500;
 
 let list = null;
 let build = 0; // which build of the list is current; an older one stops
