@@ -402,6 +402,37 @@ describe('long documents', () => {
     assert.equal(html, whole);
   });
 
+  test('a long preview still going in stops for a newer text, which then shows from scratch', async () => {
+    const long = Array.from({ length: 60000 }, (_, i) => `## Part ${i}\n\nText ${i}.`).join('\n\n');
+    const short = '# Short\n\nThe newer text.';
+    await load('');
+    const updates = await page.evaluate(
+      ({ longText, shortText }) =>
+        new Promise((done) => {
+          const content = document.getElementById('preview').shadowRoot.firstElementChild;
+          const editor = document.getElementById('editor');
+          const seen = [];
+          const watcher = new MutationObserver(() => {
+            if (!content.querySelector('#part-0')) return;
+            watcher.disconnect();
+            editor.value = shortText;
+          });
+          watcher.observe(content, { childList: true });
+          window.addEventListener('preview-updated', function updated() {
+            seen.push(content.querySelector('#short') ? 'short' : content.querySelector('#part-59999') ? 'long' : 'other');
+            if (seen.at(-1) !== 'short') return;
+            window.removeEventListener('preview-updated', updated);
+            done(seen);
+          });
+          editor.value = longText;
+        }),
+      { longText: long, shortText: short },
+    );
+    assert.deepEqual(updates, ['short']);
+    const { html, whole } = await previewAndWholeRender(short);
+    assert.equal(html, whole);
+  });
+
   test('a long contents list fills in after the render, and the next render replaces it whole', async () => {
     const entries = () =>
       page.evaluate(() => [...document.querySelectorAll('#toc-content .toc-item')].map((item) => item.textContent));

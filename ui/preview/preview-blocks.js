@@ -45,15 +45,16 @@ function parseInto(container, blocks) {
 /**
  * Parses the blocks into new chunks put in before `next` (a chunk, or null for
  * the end), yielding to the page between slices of work; resolves to the nodes
- * of each block. `onPut([chunk])` sees each chunk as it goes in, before the
- * engine styles it.
+ * of each block, or null when `overtaken()` said to stop at a yield.
+ * `onPut([chunk])` sees each chunk as it goes in, before the engine styles it.
  */
-async function insertChunks(preview, blocks, next, onPut) {
+async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
   const groups = [];
   let sliceStart = performance.now();
   for (let first = 0; first < blocks.length; first += CHUNK_BLOCKS) {
     if (performance.now() - sliceStart > INSERT_SLICE_MS) {
       await nextTask();
+      if (overtaken()) return null;
       sliceStart = performance.now();
     }
     const part = blocks.slice(first, first + CHUNK_BLOCKS);
@@ -116,15 +117,15 @@ function placeBetween(preview, nodes, before, after) {
  * in a neighbour's chunk when they are few, as chunks of their own when many.
  * Resolves to the nodes of each block.
  */
-async function insertBlocks(preview, blocks, before, after, onPut) {
+async function insertBlocks(preview, blocks, before, after, options) {
   if (blocks.length <= CHUNK_BLOCKS && (before || after)) {
     const groups = parseInto(document.createElement('div'), blocks);
     const nodes = groups.flat();
     placeBetween(preview, nodes, before, after);
-    onPut(nodes);
+    options.onPut(nodes);
     return groups;
   }
-  return insertChunks(preview, blocks, after ? chunkOpenedBy(after) : null, onPut);
+  return insertChunks(preview, blocks, after ? chunkOpenedBy(after) : null, options);
 }
 
 /** Removes `nodes`, and the chunks they leave empty: a chunk that all go from goes whole. */
@@ -143,14 +144,17 @@ function removeNodes(nodes) {
  * Replaces the blocks of `preview` that changed since `shown` (what the last
  * call resolved to; null when the preview was last filled some other way) and
  * resolves to what it now shows, with the top-level nodes it put in and took
- * out. Calls must not overlap. `onPut(nodes)` sees the new nodes (or the new
- * chunks holding them) as they go in, before the engine styles them.
+ * out. Calls must not overlap. `options.onPut(nodes)` sees the new nodes (or
+ * the new chunks holding them) as they go in, before the engine styles them.
+ * Many new blocks go in over several tasks; when `options.overtaken()` is true
+ * at a pause, it stops there and resolves null: the preview then holds part of the document,
+ * and the next call must start from scratch.
  */
-export async function showBlocks(preview, blocks, shown, onPut) {
+export async function showBlocks(preview, blocks, shown, options) {
   if (!shown) {
     preview.replaceChildren();
-    const groups = await insertChunks(preview, blocks, null, onPut);
-    return { blocks, groups, inserted: groups.flat(), removed: null };
+    const groups = await insertChunks(preview, blocks, null, options);
+    return groups && { blocks, groups, inserted: groups.flat(), removed: null };
   }
   const limit = Math.min(blocks.length, shown.blocks.length);
   let start = 0;
@@ -162,7 +166,8 @@ export async function showBlocks(preview, blocks, shown, onPut) {
   const before = lastNodeBefore(shown.groups, start);
   const after = firstNodeFrom(shown.groups, kept);
   removeNodes(removed);
-  const groups = await insertBlocks(preview, blocks.slice(start, blocks.length - end), before, after, onPut);
+  const groups = await insertBlocks(preview, blocks.slice(start, blocks.length - end), before, after, options);
+  if (!groups) return null;
   return {
     blocks,
     groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)],

@@ -82,15 +82,18 @@ function showError(message) {
   shownBlocks = null;
 }
 
-async function showResult({ html, blocks }) {
-  if (blocks) {
-    shownBlocks = await showBlocks(content, blocks, shownBlocks, dropFontFacesIn);
-    const { inserted, removed } = shownBlocks;
-    lastChange = removed && { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
-  } else {
+/** Shows a rendered document; false when it was left part-way for a newer one (see showBlocks). */
+async function showResult({ html, blocks }, overtaken) {
+  if (!blocks) {
     showDocument(html);
     shownBlocks = null;
+    return true;
   }
+  shownBlocks = await showBlocks(content, blocks, shownBlocks, { onPut: dropFontFacesIn, overtaken });
+  if (!shownBlocks) return false;
+  const { inserted, removed } = shownBlocks;
+  lastChange = removed && { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
+  return true;
 }
 
 function showNotice() {
@@ -102,18 +105,20 @@ function showNotice() {
 /**
  * Shows a conversion's result: the document, the error paragraph, or the last
  * good render kept with the out-of-date notice when the conversion ran past
- * its deadline.
+ * its deadline. Resolves false when `overtaken()` (a newer result is waiting)
+ * cut a long document's showing short; the newer one then shows from scratch.
  */
-async function settle(result) {
+async function settle(result, overtaken) {
   lastChange = result.timedOut || result.unchanged ? NO_CHANGE : null;
   if (result.timedOut) {
     staleSeconds = Math.round(result.deadlineMs / 1000);
   } else if (!result.unchanged) {
     staleSeconds = null;
     if (result.error !== undefined) showError(result.error);
-    else await showResult(result);
+    else if (!(await showResult(result, overtaken))) return false;
   }
   showNotice();
+  return true;
 }
 
 /** Tells that the preview was settled; `detail` is what changed ({ inserted, headingsChanged }), or null for anything. */
@@ -122,7 +127,8 @@ function announce() {
 }
 
 // Results show one after another (a large one lets the page work midway); one
-// that a newer result overtook while it waited is not shown.
+// that a newer result overtook while it waited is not shown, and a long one
+// still going in when a newer result comes stops there.
 let showing = Promise.resolve();
 let resultsArrived = 0;
 
@@ -142,9 +148,9 @@ async function renderAndAnnounce(text, change = null) {
   });
   try {
     await previous;
-    if (turn !== resultsArrived) return;
-    await settle(result);
-    announce();
+    const overtaken = () => turn !== resultsArrived;
+    if (overtaken()) return;
+    if (await settle(result, overtaken)) announce();
   } finally {
     finished();
   }
