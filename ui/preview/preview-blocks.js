@@ -115,7 +115,7 @@ function placeBetween(preview, nodes, before, after) {
 /**
  * Puts freshly parsed blocks between `before` and `after` (as for placeBetween):
  * in a neighbour's chunk when they are few, as chunks of their own when many.
- * Resolves to the nodes of each block.
+ * Resolves to the nodes of each block, or null when overtaken (see insertChunks).
  */
 async function insertBlocks(preview, blocks, before, after, options) {
   if (blocks.length <= CHUNK_BLOCKS && (before || after)) {
