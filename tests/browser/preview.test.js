@@ -3,10 +3,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp } from './harness.js';
 import { loadEditorText } from './editor-cases.js';
-import { previewBlocks, previewMarkup } from './preview-markup.js';
+import { previewBlocks, previewMarkup, wholeRenderMarkup } from './preview-markup.js';
 import { casesParsedOtherwise, rawHtmlBlockCases } from './raw-html-blocks.js';
-import { renderMarkdown } from '../../ui/render/markdown.js';
-import { wrapTables } from '../../ui/render/table-wrappers.js';
 
 let app;
 let page;
@@ -22,11 +20,7 @@ const load = (text) => page.evaluate(loadEditorText, text);
 /** The preview's HTML, and the whole render of `text` parsed in one piece, as a render from scratch would show it. */
 const previewAndWholeRender = async (text) => ({
   html: await page.evaluate(previewMarkup),
-  whole: await page.evaluate((expected) => {
-    const fresh = document.createElement('div');
-    fresh.innerHTML = expected;
-    return fresh.innerHTML;
-  }, wrapTables(renderMarkdown(text))),
+  whole: await wholeRenderMarkup(page, text),
 });
 
 /** How many of the preview's blocks now are among the `kept` ones (a handle to elements in the page). */

@@ -115,6 +115,35 @@ test('a long document shows only the chunks near the view; a contents click reac
   await app.execute(() => document.getElementById('toc-sidebar').classList.add('hidden'));
 });
 
+test('a line a megabyte long shows its beginning under a bar, whose button shows it whole', async () => {
+  const line = 'word *em* '.repeat(100_000);
+  await app.execute((text) => {
+    const editor = document.getElementById('editor');
+    editor.value = text;
+    editor.dispatchEvent(new Event('input'));
+  }, `# Before\n\n${line}\n\nAfter\n`);
+  await app.waitFor(() => document.getElementById('preview').shadowRoot.querySelector('.preview-cut'), { timeout: 30000 });
+  const shown = () =>
+    app.execute(() => {
+      const content = document.getElementById('preview').shadowRoot.firstElementChild;
+      const paragraph = content.querySelector('h1 + p');
+      return {
+        ems: paragraph.querySelectorAll('em').length,
+        startsRight: paragraph.textContent.startsWith('word em word em'),
+        bar: content.querySelector('.preview-cut')?.textContent ?? null,
+        after: content.querySelector('p:last-child').textContent,
+      };
+    });
+  const cut = await shown();
+  assert.ok(cut.ems > 500 && cut.ems < 5000, `${cut.ems} emphases shown`);
+  assert.ok(cut.startsRight);
+  assert.equal(cut.bar, 'Bloque demasiado largo para mostrarlo entero sin hacer esperar: se muestra su principio. Mostrar entero');
+  assert.equal(cut.after, 'After');
+  await app.execute(() => document.getElementById('preview').shadowRoot.querySelector('.preview-cut button').click());
+  await app.waitFor(() => !document.getElementById('preview').shadowRoot.querySelector('.preview-cut'), { timeout: 30000 });
+  assert.deepEqual(await shown(), { ems: 100_000, startsRight: true, bar: null, after: 'After' });
+});
+
 test('a document cannot run code in the preview, and its raw HTML still renders', async () => {
   await app.execute((text) => {
     window.__pwned = 0;

@@ -36,7 +36,7 @@ describe('string tables', () => {
       'toolbar', 'statusbar', 'search', 'preview', 'toc', 'export', 'editor', 'placeholders', 'file', 'recents', 'tabs',
       'toast', 'dragdrop', 'shortcuts', 'links',
     ]);
-    assert.equal(texts(es).length, 113);
+    assert.equal(texts(es).length, 115);
   });
 
   test('the tables cannot be changed at run time', async () => {

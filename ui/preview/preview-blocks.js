@@ -177,6 +177,21 @@ export async function showBlocks(preview, blocks, shown, options) {
 }
 
 /**
+ * Shows `html` at once in place of the block at `index` of `shown` (what
+ * showBlocks resolved to, updated here), which must show some node, and
+ * returns the new nodes. Not while a showBlocks call is under way.
+ */
+export function replaceBlock(shown, index, html) {
+  const old = shown.groups[index];
+  const [nodes] = parseInto(document.createElement('div'), [html]);
+  old[0].parentNode.insertBefore(fragmentOf(nodes), old[0]);
+  for (const node of old) node.remove();
+  shown.blocks[index] = html;
+  shown.groups[index] = nodes;
+  return nodes;
+}
+
+/**
  * Shows a rendered document given whole (it holds raw HTML, whose open tags may
  * reach into later blocks): parsed in one piece, but only the top-level nodes
  * that differ from those shown are swapped in, so the engine lays out the

@@ -2,7 +2,8 @@ import { convertForPreview, prepareConverter } from '../render/render-service.js
 import { translate } from '../core/i18n.js';
 import { elementsIn } from '../core/elements-in.js';
 import contentStyles from '../styles/preview-content.css?inline';
-import { showBlocks, showWholeHtml } from './preview-blocks.js';
+import { replaceBlock, showBlocks, showWholeHtml } from './preview-blocks.js';
+import { CUT_BAR_CLASS, forgetShownWhole, markShownWhole, shortenLongBlocks } from './long-blocks.js';
 import { showChunksInView, watchChunks } from './chunk-visibility.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
@@ -16,6 +17,8 @@ let content = null; // the rendered document's container inside that root
 let notice = null;
 let staleSeconds = null; // the deadline shown in the notice while the preview is out of date
 let shownBlocks = null; // the blocks on show, when the last render came as blocks
+let sourceBlocks = null; // those blocks as converted, long ones whole
+let cutBlocks = new Map(); // the long blocks on show cut: index -> place among the long blocks
 let renderTimer = null;
 let syncingScroll = false;
 // What the last render changed, told with "preview-updated": the top-level nodes
@@ -80,6 +83,7 @@ function showError(message) {
   paragraph.textContent = ERROR_PREFIX + message;
   content.replaceChildren(paragraph);
   shownBlocks = null;
+  cutBlocks = new Map();
 }
 
 /** Shows a rendered document; false when it was left part-way for a newer one (see showBlocks). */
@@ -87,10 +91,15 @@ async function showResult({ html, blocks }, overtaken) {
   if (!blocks) {
     showDocument(html);
     shownBlocks = null;
+    cutBlocks = new Map();
     return true;
   }
-  shownBlocks = await showBlocks(content, blocks, shownBlocks, { onPut: dropFontFacesIn, overtaken });
+  const shortened = shortenLongBlocks(blocks);
+  cutBlocks = new Map();
+  shownBlocks = await showBlocks(content, shortened.blocks, shownBlocks, { onPut: dropFontFacesIn, overtaken });
   if (!shownBlocks) return false;
+  sourceBlocks = blocks;
+  cutBlocks = shortened.cuts;
   const { inserted, removed } = shownBlocks;
   lastChange = removed && { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
   return true;
@@ -131,6 +140,7 @@ function announce() {
 // still going in when a newer result comes stops there.
 let showing = Promise.resolve();
 let resultsArrived = 0;
+let showingResult = false;
 
 /**
  * Converts `text`, shows the result and tells with "preview-updated"; `change`
@@ -138,6 +148,7 @@ let resultsArrived = 0;
  * Nothing is shown or told for a text that a newer one replaced first.
  */
 async function renderAndAnnounce(text, change = null) {
+  if (change === null) forgetShownWhole();
   const result = await convertForPreview(text, change);
   if (result.superseded) return;
   const turn = ++resultsArrived;
@@ -150,9 +161,50 @@ async function renderAndAnnounce(text, change = null) {
     await previous;
     const overtaken = () => turn !== resultsArrived;
     if (overtaken()) return;
+    showingResult = true;
     if (await settle(result, overtaken)) announce();
   } finally {
+    showingResult = false;
     finished();
+  }
+}
+
+/** Shows the cut blocks at `indices` whole, at once. */
+function showWhole(indices) {
+  const inserted = [];
+  const removed = [];
+  for (const index of indices) {
+    removed.push(...shownBlocks.groups[index]);
+    inserted.push(...replaceBlock(shownBlocks, index, sourceBlocks[index]));
+    markShownWhole(cutBlocks.get(index));
+    cutBlocks.delete(index);
+  }
+  dropFontFacesIn(inserted);
+  lastChange = { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
+  announce();
+}
+
+// In turn with the results being shown: the bar clicked may be gone by then.
+function onCutBarClick(event) {
+  const bar = event.target.closest('button')?.parentNode;
+  if (!bar?.classList?.contains(CUT_BAR_CLASS)) return;
+  showing = showing.then(() => {
+    for (const index of cutBlocks.keys()) if (shownBlocks.groups[index].at(-1) === bar) showWhole([index]);
+  });
+}
+
+// Paper gets the whole document. Printing may start while a result is still
+// going in: its cut blocks then stay cut, and their bars say so on paper.
+function showAllWholeForPrint() {
+  if (cutBlocks.size > 0 && !showingResult) showWhole([...cutBlocks.keys()]);
+}
+
+// A language switch: the bars of cut blocks say it again.
+function retellCutBars() {
+  for (const index of cutBlocks.keys()) {
+    const bar = shownBlocks.groups[index].at(-1);
+    bar.firstChild.textContent = translate('preview.longBlock');
+    bar.lastChild.textContent = translate('preview.showWhole');
   }
 }
 
@@ -190,6 +242,9 @@ export function initPreview() {
   attachContentRoot();
   watchChunks(preview, content);
   window.addEventListener('i18n-updated', showNotice);
+  window.addEventListener('i18n-updated', retellCutBars);
+  window.addEventListener('beforeprint', showAllWholeForPrint);
+  content.addEventListener('click', onCutBarClick);
   editor.addEventListener('input', scheduleRender);
   editor.addEventListener('scroll', syncPreviewScroll, { passive: true });
   // An empty document converts to an empty fragment: no need to wait for the converter.

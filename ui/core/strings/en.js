@@ -57,6 +57,8 @@ export default {
   },
   preview: {
     outOfDate: 'Preview out of date: converting the document took longer than {seconds} s and was stopped.',
+    longBlock: 'This block is too long to show whole without a wait: its beginning is shown.',
+    showWhole: 'Show whole',
   },
   toc: {
     title: 'Contents',

@@ -57,6 +57,8 @@ export default {
   },
   preview: {
     outOfDate: 'Vista previa sin actualizar: convertir el documento tardó más de {seconds} s y se detuvo.',
+    longBlock: 'Bloque demasiado largo para mostrarlo entero sin hacer esperar: se muestra su principio.',
+    showWhole: 'Mostrar entero',
   },
   toc: {
     title: 'Contenidos',
