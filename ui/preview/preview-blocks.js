@@ -50,7 +50,8 @@ function parseInto(container, blocks) {
  */
 async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
   const groups = [];
-  let sliceStart = performance.now();
+  // Many chunks start in a task of their own: the one that brought them in has had its share.
+  let sliceStart = blocks.length > CHUNK_BLOCKS ? -Infinity : performance.now();
   for (let first = 0; first < blocks.length; first += CHUNK_BLOCKS) {
     if (performance.now() - sliceStart > INSERT_SLICE_MS) {
       await nextTask();
