@@ -17,7 +17,8 @@ import { runInJsc } from '../jsc/jsc.mjs';
 const plainRender = (text) => markdownConverter.parse(text, { tokenizer: new Tokenizer() });
 
 // Texts where the rewritten rules take a shortcut: underlined headings after
-// lines that may or may not end a paragraph, and links of every destination form.
+// lines that may or may not end a paragraph, links of every destination form,
+// and emphasis around code spans, tags and links.
 const SHORTCUT_CASES = [
   'Title\n===',
   'a\nb\n---\n',
@@ -62,6 +63,16 @@ const SHORTCUT_CASES = [
   '[a](<b)c>)',
   '[[a](b)](c)',
   '*[a](b*)',
+  '*a `b*` c*',
+  '**a ``b*`` c** `*`',
+  '*a ``b*` c*',
+  '``*a`*` *x*',
+  '*a <b title="*">c</b>*',
+  '*a < b* and <c*',
+  '*a [b*](c) d*',
+  '*[a `]`](c)* *[x](y) [z](w*)*',
+  '_a_ \\`*b*` <x\n>*c*',
+  '*a*`',
 ];
 
 function conformanceTexts() {
@@ -93,6 +104,30 @@ test('the converter reads with the sticky rule tables', () => {
   const { rules } = markdownConverter.defaults.tokenizer;
   for (const name of ['hr', 'heading', 'table', 'lheading', 'list', 'paragraph']) assert.ok(rules.block[name].sticky, name);
   for (const name of ['link', 'text', 'emStrongLDelim']) assert.ok(rules.inline[name].sticky, name);
+});
+
+test('the span-skipping rule, read by hand, finds what its pattern finds, groups included', () => {
+  renderMarkdown('x');
+  const { blockSkip } = markdownConverter.defaults.tokenizer.rules.inline;
+  assert.notEqual(blockSkip.constructor, RegExp);
+  const pattern = new RegExp(blockSkip.source, blockSkip.flags);
+  const matchesOf = (rule, text) => {
+    const found = [];
+    rule.lastIndex = 0;
+    for (let match; (match = rule.exec(text)); ) found.push([match.index, rule.lastIndex, ...match, match.groups.a, match.groups.b]);
+    found.push(rule.lastIndex);
+    found.push([...text.matchAll(rule)].map((match) => [match.index, ...match]));
+    return found;
+  };
+  // Short texts of the characters the spans are made of, drawn with a fixed seed.
+  const alphabet = ['[', ']', '(', ')', '`', '``', '<', '>', ' ', '\\', 'a', '\n', '!'];
+  let seed = 7;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const texts = Array.from({ length: 20_000 }, () =>
+    Array.from({ length: Math.floor(next() * 24) }, () => alphabet[Math.floor(next() * alphabet.length)]).join(''),
+  );
+  texts.push('[a `]` b](c (d) e) x', '[a](b\\) c)', '[a](b(c)d(e)f)', '[a](b((c)))', '[a](b\\', '``a` b``', '<a\n>', '< a>');
+  for (const text of texts) assert.deepEqual(matchesOf(blockSkip, text), matchesOf(pattern, text), JSON.stringify(text));
 });
 
 test('which patterns are anchored at the start of the text', () => {

@@ -152,7 +152,136 @@ function linkTextCut(source) {
   return expected ? at + LINK_TEXT_END.length : -1;
 }
 
+// The rule that finds the spans (links, code, tags) to leave alone while
+// emphasis is matched, in the form read by hand below. Its back references keep
+// the engine from compiling it: it cost some 60 µs per link in JavaScriptCore.
+const SKIPPED_SPANS =
+  '\\[(?:[^\\[\\]`]|(?<a>`+)[^`]+\\k<a>(?!`))*?\\]\\((?:\\\\[\\s\\S]|[^\\\\\\(\\)]|\\((?:\\\\[\\s\\S]|[^\\\\\\(\\)])*\\))*\\)' +
+  '|(?<!`)()(?<b>`+)[^`]+\\k<b>(?!`)|<(?! )[^<>]*?>';
+// Where a span can begin: a link's "[", a code span's backticks, a tag's "<".
+const SPAN_START = /[[`<]/g;
+
+/** A match of the rule found by hand: its text, and its groups 1 to 3 (a, the empty one, b). */
+function spanMatch(text, at, end, groups) {
+  const match = [text.slice(at, end), ...groups];
+  match.index = at;
+  match.input = text;
+  match.groups = { a: groups[0], b: groups[2] };
+  return match;
+}
+
+/** Where the run of backticks at `at` ends. */
+function runEnd(text, at) {
+  let end = at;
+  while (text.charCodeAt(end) === 96) end++;
+  return end;
+}
+
+/**
+ * Where the code span that opens with the run of backticks at `at` ends: some
+ * text without backticks, then a run of exactly as many; -1 without one. The
+ * text cannot give back what it took, so there is no other reading.
+ */
+function codeSpanEnd(text, at) {
+  const open = runEnd(text, at);
+  if (open === text.length) return -1;
+  const close = text.indexOf('`', open);
+  if (close === -1) return -1;
+  const end = runEnd(text, close);
+  return end - close === open - at ? end : -1;
+}
+
+/** After "](": up to the ")" that ends the destination, with one level of parentheses inside; -1 without it. */
+function destinationEnd(text, from) {
+  let depth = 0;
+  for (let i = from; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c === 92) {
+      i++;
+      if (i === text.length) return -1;
+    } else if (c === 40) {
+      if (depth === 1) return -1;
+      depth = 1;
+    } else if (c === 41) {
+      if (depth === 0) return i + 1;
+      depth = 0;
+    }
+  }
+  return -1;
+}
+
+/**
+ * The link at `at` ("["): text of any characters but brackets and backticks,
+ * code spans among them, up to the first "]"; then "(", the destination and ")".
+ * Every step has one reading, so the first "]" decides.
+ */
+function linkAt(text, at) {
+  let run; // the last code span's opening run, if the text's last item was one
+  let i = at + 1;
+  for (; i < text.length && text.charCodeAt(i) !== 93; ) {
+    const c = text.charCodeAt(i);
+    if (c === 91) return null;
+    if (c === 96) {
+      const end = codeSpanEnd(text, i);
+      if (end === -1) return null;
+      run = text.slice(i, runEnd(text, i));
+      i = end;
+    } else {
+      run = undefined;
+      i++;
+    }
+  }
+  if (text.charCodeAt(i + 1) !== 40) return null;
+  const end = destinationEnd(text, i + 2);
+  return end === -1 ? null : spanMatch(text, at, end, [run, undefined, undefined]);
+}
+
+/** The code span at `at`, a run of backticks not right after another. */
+function codeSpanAt(text, at) {
+  if (text.charCodeAt(at - 1) === 96) return null;
+  const end = codeSpanEnd(text, at);
+  if (end === -1) return null;
+  return spanMatch(text, at, end, [undefined, '', text.slice(at, runEnd(text, at))]);
+}
+
+/** The tag at `at`: "<", not a space, then up to the first ">" with no "<" before it. */
+function tagAt(text, at) {
+  if (text.charCodeAt(at + 1) === 32) return null;
+  for (let i = at + 1; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c === 62) return spanMatch(text, at, i + 1, [undefined, undefined, undefined]);
+    if (c === 60) return null;
+  }
+  return null;
+}
+
+/**
+ * The span-skipping rule, read by hand where a span can begin, with the
+ * matches, groups and `lastIndex` of the pattern itself.
+ */
+class SkippedSpanRule extends RegExp {
+  // matchAll copies the rule: the copy reads by hand too.
+  static get [Symbol.species]() {
+    return SkippedSpanRule;
+  }
+
+  exec(text) {
+    for (SPAN_START.lastIndex = this.lastIndex; SPAN_START.test(text); ) {
+      const at = SPAN_START.lastIndex - 1;
+      const c = text.charCodeAt(at);
+      const match = c === 91 ? linkAt(text, at) : c === 96 ? codeSpanAt(text, at) : tagAt(text, at);
+      if (match) {
+        this.lastIndex = at + match[0].length;
+        return match;
+      }
+    }
+    this.lastIndex = 0;
+    return null;
+  }
+}
+
 function linearRule(rule, name) {
+  if (rule instanceof RegExp && rule.source === SKIPPED_SPANS && rule.flags === 'g') return new SkippedSpanRule(rule.source, rule.flags);
   if (!(rule instanceof RegExp) || /[gmy]/.test(rule.flags) || !isAnchoredAtStart(rule.source)) return rule;
   const flags = `${rule.flags}y`;
   if (name === 'lheading' || name === 'lheadingAfterDef') return new UnderlinedHeadingRule(rule.source, flags);
