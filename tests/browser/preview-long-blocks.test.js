@@ -43,8 +43,13 @@ const updatedAfter = (act) =>
     `(${act})()`,
   );
 
+/** Clicks the first bar's button, which goes grey at once; waits for the block to show whole. */
 const clickShowWhole = () =>
-  updatedAfter(() => document.getElementById('preview').shadowRoot.querySelector('.preview-cut button').click());
+  updatedAfter(() => {
+    const button = document.getElementById('preview').shadowRoot.querySelector('.preview-cut button');
+    button.click();
+    if (!button.disabled) throw new Error('the button stayed as it was');
+  });
 
 describe('long blocks', () => {
   test('each shows its beginning and a bar; its button shows it whole, as a whole render', async () => {
@@ -121,10 +126,11 @@ describe('a long block shown whole', () => {
     const told = await page.evaluate(() => {
       let count = 0;
       window.addEventListener('preview-updated', () => count++);
-      document.getElementById('preview').shadowRoot.querySelectorAll('.preview-cut button')[1].click();
-      return new Promise((done) => setTimeout(() => done(count), 300));
+      const button = document.getElementById('preview').shadowRoot.querySelectorAll('.preview-cut button')[1];
+      button.click();
+      return new Promise((done) => setTimeout(() => done({ count, disabled: button.disabled }), 300));
     });
-    assert.equal(told, 0);
+    assert.deepEqual(told, { count: 0, disabled: false });
     assert.equal(await bars(), 2);
   });
 });

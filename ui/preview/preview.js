@@ -3,7 +3,7 @@ import { translate } from '../core/i18n.js';
 import { elementsIn } from '../core/elements-in.js';
 import contentStyles from '../styles/preview-content.css?inline';
 import { replaceBlock, showBlocks, showWholeHtml } from './preview-blocks.js';
-import { CUT_BAR_CLASS, forgetShownWhole, markShownWhole, shortenLongBlocks } from './long-blocks.js';
+import { forgetShownWhole, markShownWhole, shortenLongBlocks } from './long-blocks.js';
 import { showChunksInView, watchChunks } from './chunk-visibility.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
@@ -184,13 +184,28 @@ function showWhole(indices) {
   announce();
 }
 
-// In turn with the results being shown: the bar clicked may be gone by then.
+/** The index of the cut block whose bar is `bar`, or -1. */
+function cutBlockWithBar(bar) {
+  for (const index of cutBlocks.keys()) if (shownBlocks.groups[index].at(-1) === bar) return index;
+  return -1;
+}
+
+// Showing a long block whole may hold the page for seconds: the button goes
+// grey first, in a frame of its own. Then in turn with the results being shown,
+// by which time the bar clicked may be gone.
 function onCutBarClick(event) {
-  const bar = event.target.closest('button')?.parentNode;
-  if (!bar?.classList?.contains(CUT_BAR_CLASS)) return;
-  showing = showing.then(() => {
-    for (const index of cutBlocks.keys()) if (shownBlocks.groups[index].at(-1) === bar) showWhole([index]);
-  });
+  const button = event.target.closest('button');
+  const bar = button?.parentNode;
+  if (!bar || cutBlockWithBar(bar) === -1) return;
+  button.disabled = true;
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      showing = showing.then(() => {
+        const index = cutBlockWithBar(bar);
+        if (index !== -1) showWhole([index]);
+      });
+    }),
+  );
 }
 
 // Paper gets the whole document. Printing may start while a result is still
