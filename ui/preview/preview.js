@@ -200,10 +200,13 @@ function onCutBarClick(event) {
   button.disabled = true;
   requestAnimationFrame(() =>
     setTimeout(() => {
-      showing = showing.then(() => {
-        const index = cutBlockWithBar(bar);
-        if (index !== -1) showWhole([index]);
-      });
+      showing = showing
+        .then(() => {
+          const index = cutBlockWithBar(bar);
+          if (index !== -1) showWhole([index]);
+        })
+        // Later results still show.
+        .catch((failure) => console.error('showing a long block whole failed:', failure));
     }),
   );
 }
