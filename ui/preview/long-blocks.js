@@ -7,7 +7,7 @@ import { translate } from '../core/i18n.js';
 import { overweightCut } from './block-weight.js';
 
 // 40 to 80 ms of the engine's work on this machine, on top of a render's own.
-export const LONG_BLOCK_BUDGET = 40_000;
+const LONG_BLOCK_BUDGET = 40_000;
 const CUT_BAR_CLASS = 'preview-cut';
 
 let shownWhole = new Set(); // which long blocks, counted from the document's start
