@@ -24,6 +24,9 @@ function tidyCut(html, at) {
   return before >= 0xd800 && before <= 0xdbff ? at - 1 : at;
 }
 
+/** The length below which no block can outweigh `budget`: a tag takes three characters at least. */
+export const lengthWithin = (budget) => Math.floor((budget * 3) / TAG_WEIGHT);
+
 /**
  * Where to cut `html` for it to weigh at most `budget` (each tag weighs
  * TAG_WEIGHT, each other character one): at a line's or word's end when one is
@@ -31,8 +34,7 @@ function tidyCut(html, at) {
  * block is within the budget.
  */
 export function overweightCut(html, budget) {
-  // A tag takes three characters at least: shorter HTML cannot reach the budget.
-  if (html.length * TAG_WEIGHT <= budget * 3) return -1;
+  if (html.length <= lengthWithin(budget)) return -1;
   let weight = 0;
   for (let i = 0; i < html.length; i++) {
     if (html.charCodeAt(i) === 60) {

@@ -4,10 +4,12 @@
 // whole stays so while it is the same one among the long blocks (the first,
 // the second...) of the same document, even as it is edited.
 import { translate } from '../core/i18n.js';
-import { overweightCut } from './block-weight.js';
+import { lengthWithin, overweightCut } from './block-weight.js';
 
 // 40 to 80 ms of the engine's work on this machine, on top of a render's own.
 const LONG_BLOCK_BUDGET = 40_000;
+// Blocks this short are within the budget: most are, and a long document has hundreds of thousands.
+const SURELY_WITHIN = lengthWithin(LONG_BLOCK_BUDGET);
 const CUT_BAR_CLASS = 'preview-cut';
 
 let shownWhole = new Set(); // which long blocks, counted from the document's start
@@ -44,6 +46,7 @@ export function shortenLongBlocks(blocks) {
   const cuts = new Map();
   let ordinal = 0;
   for (let i = 0; i < blocks.length; i++) {
+    if (blocks[i].length <= SURELY_WITHIN) continue;
     const cut = overweightCut(blocks[i], LONG_BLOCK_BUDGET);
     if (cut === -1 || shownWhole.has(ordinal++)) continue;
     if (shown === blocks) shown = [...blocks];
