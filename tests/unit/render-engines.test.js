@@ -117,6 +117,7 @@ test('the span-skipping rule, read by hand, finds what its pattern finds, groups
     for (let match; (match = rule.exec(text)); ) found.push([match.index, rule.lastIndex, ...match, match.groups.a, match.groups.b]);
     found.push(rule.lastIndex);
     found.push([...text.matchAll(rule)].map((match) => [match.index, ...match]));
+    found.push(text.split(rule), text.replace(rule, '<$&>'), text.search(rule));
     return found;
   };
   // Short texts of the characters the spans are made of, drawn with a fixed seed.

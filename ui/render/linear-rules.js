@@ -260,9 +260,15 @@ function tagAt(text, at) {
  * matches, groups and `lastIndex` of the pattern itself.
  */
 class SkippedSpanRule extends RegExp {
-  // matchAll copies the rule: the copy reads by hand too.
+  // matchAll copies the rule: the copy reads by hand too. split copies it
+  // sticky, which the hand reading is not: that copy is the plain pattern.
   static get [Symbol.species]() {
     return SkippedSpanRule;
+  }
+
+  constructor(pattern, flags) {
+    super(pattern, flags);
+    if (this.sticky) return new RegExp(pattern, flags);
   }
 
   exec(text) {
