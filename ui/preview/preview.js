@@ -77,6 +77,12 @@ function showDocument(html) {
 const holdsHeading = (node) =>
   node.nodeType === Node.ELEMENT_NODE && (node.matches(CONTENTS_HEADINGS) || node.querySelector(CONTENTS_HEADINGS) !== null);
 
+/** What a change of the shown nodes is told as: the nodes put in, and whether a heading came or went. */
+const changeOf = (inserted, removed) => ({
+  inserted,
+  headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading),
+});
+
 function showError(message) {
   const paragraph = document.createElement('p');
   paragraph.setAttribute('style', 'color: var(--danger)');
@@ -101,7 +107,7 @@ async function showResult({ html, blocks }, overtaken) {
   sourceBlocks = blocks;
   cutBlocks = shortened.cuts;
   const { inserted, removed } = shownBlocks;
-  lastChange = removed && { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
+  lastChange = removed && changeOf(inserted, removed);
   return true;
 }
 
@@ -180,7 +186,7 @@ function showWhole(indices) {
     cutBlocks.delete(index);
   }
   dropFontFacesIn(inserted);
-  lastChange = { inserted, headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading) };
+  lastChange = changeOf(inserted, removed);
   announce();
 }
 
