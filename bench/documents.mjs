@@ -87,6 +87,8 @@ const app = await launchScrivlet();
 try {
   const big = join(folder, 'big.md');
   await writeFile(big, markdown(10 * MB));
+  // Once start-up's own work is over, as for every case below.
+  await settled(app);
   const inEditor = await openByPath(app, big, 10 * MB);
   console.log(`open 10 MB by path: text in the editor ${inEditor.toFixed(0)} ms (target 300)`);
   console.log(`  preview rendered and painted ${(await renderedAfter(app)).toFixed(0)} ms`);

@@ -1,6 +1,6 @@
 // Start-up benchmark of the real program under Xvfb.
 //
-//   node bench/startup.mjs [--runs 7] [--binary build/host/scrivlet]
+//   node bench/startup.mjs [--runs 7] [--binary build/host/scrivlet] [--against another/scrivlet]
 //
 // Each run starts build/host/scrivlet (no WebDriver) with SCRIVLET_TRACE_STARTUP=1, which makes
 // the host write a wall-clock timestamp to stderr at each milestone: entering main, GTK ready,
@@ -12,6 +12,10 @@
 // /proc/<pid>/smaps_rollup) of the host and all its descendant processes is summed; then the
 // window is closed as a window manager would and the exit status checked. One warm-up run is
 // discarded; all runs share one data folder, as a user's launches do.
+//
+// With --against, the two programs run in turns, each with a data folder of its own, and the
+// difference of their first preview frames is given run by run: launches on this machine swing by
+// a few hundred milliseconds, far more than what the two differ by.
 import { spawn } from 'node:child_process';
 import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -28,6 +32,7 @@ const { values: options } = parseArgs({
   options: {
     runs: { type: 'string', default: '7' },
     binary: { type: 'string', default: join(REPO, 'build/host/scrivlet') },
+    against: { type: 'string' },
   },
 });
 const MILESTONES = ['main', 'gtk-ready', 'window-mapped', 'dom-content-loaded', 'first-preview', 'first-preview-frame'];
@@ -74,7 +79,7 @@ async function pssOfTree(rootPid) {
   return parts;
 }
 
-async function runOnce(display, dataHome) {
+async function runOnce(display, dataHome, binary) {
   const env = {
     ...process.env,
     DISPLAY: display,
@@ -87,7 +92,7 @@ async function runOnce(display, dataHome) {
     SCRIVLET_TRACE_STARTUP: '1',
   };
   const started = (performance.timeOrigin + performance.now()) * 1000; // microseconds, wall clock
-  const child = spawn(options.binary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(binary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const exited = new Promise((done) => child.once('exit', (code, signal) => done(code ?? signal)));
   const times = {};
   let stderr = '';
@@ -119,29 +124,45 @@ async function runOnce(display, dataHome) {
 }
 
 const display = await sharedDisplay();
-const dataHome = await mkdtemp(join(tmpdir(), 'scrivlet-bench-'));
+const binaries = [options.binary, options.against].filter(Boolean);
 const runs = Number(options.runs);
-const results = [];
+const results = binaries.map(() => []);
+const dataHomes = [];
 try {
-  await runOnce(display, dataHome); // warm-up: file caches, data folder creation
-  for (let i = 0; i < runs; i++) results.push(await runOnce(display, dataHome));
+  for (const binary of binaries) {
+    dataHomes.push(await mkdtemp(join(tmpdir(), 'scrivlet-bench-')));
+    await runOnce(display, dataHomes.at(-1), binary); // warm-up: file caches, data folder creation
+  }
+  for (let i = 0; i < runs; i++) {
+    for (const [index, binary] of binaries.entries()) results[index].push(await runOnce(display, dataHomes[index], binary));
+  }
 } finally {
-  await rm(dataHome, { recursive: true, force: true });
+  for (const dataHome of dataHomes) await rm(dataHome, { recursive: true, force: true });
 }
 
 const fmt = (ms) => `${ms.toFixed(0).padStart(6)} ms`;
-console.log(`Scrivlet start-up under Xvfb, ${runs} runs (after one warm-up), ${options.binary}`);
-console.log('milestone (from spawn)        median       min       max');
-for (const name of MILESTONES) {
-  const values = results.map((r) => r.times[name]).filter((v) => v !== undefined);
-  if (!values.length) continue;
-  console.log(`${name.padEnd(26)} ${fmt(median(values))} ${fmt(Math.min(...values))} ${fmt(Math.max(...values))}`);
+for (const [index, binary] of binaries.entries()) report(binary, results[index]);
+if (options.against) {
+  const differences = results[0].map((run, i) => run.times['first-preview-frame'] - results[1][i].times['first-preview-frame']);
+  console.log(`\nfirst preview frame, ${options.binary} minus ${options.against}, run by run:`);
+  console.log(`  median ${differences.length ? fmt(median(differences)).trim() : '-'} (${differences.map((d) => d.toFixed(0)).join(', ')})`);
 }
-const totals = results.map((r) => r.memory.reduce((sum, p) => sum + p.kb, 0) / 1024);
-console.log(`\nPSS ${SETTLE_MS} ms after the first preview (MiB): median ${median(totals).toFixed(1)}, ` +
-  `min ${Math.min(...totals).toFixed(1)}, max ${Math.max(...totals).toFixed(1)}`);
-const byName = {};
-for (const r of results) for (const p of r.memory) (byName[p.name] ??= []).push(p.kb / 1024);
-for (const [name, values] of Object.entries(byName)) {
-  console.log(`  ${name.padEnd(22)} median ${median(values).toFixed(1).padStart(6)} MiB (${values.length} samples)`);
+
+function report(binary, results) {
+  console.log(`Scrivlet start-up under Xvfb, ${runs} runs (after one warm-up), ${binary}`);
+  console.log('milestone (from spawn)        median       min       max');
+  for (const name of MILESTONES) {
+    const values = results.map((r) => r.times[name]).filter((v) => v !== undefined);
+    if (!values.length) continue;
+    console.log(`${name.padEnd(26)} ${fmt(median(values))} ${fmt(Math.min(...values))} ${fmt(Math.max(...values))}`);
+  }
+  const totals = results.map((r) => r.memory.reduce((sum, p) => sum + p.kb, 0) / 1024);
+  console.log(`\nPSS ${SETTLE_MS} ms after the first preview (MiB): median ${median(totals).toFixed(1)}, ` +
+    `min ${Math.min(...totals).toFixed(1)}, max ${Math.max(...totals).toFixed(1)}`);
+  const byName = {};
+  for (const r of results) for (const p of r.memory) (byName[p.name] ??= []).push(p.kb / 1024);
+  for (const [name, values] of Object.entries(byName)) {
+    console.log(`  ${name.padEnd(22)} median ${median(values).toFixed(1).padStart(6)} MiB (${values.length} samples)`);
+  }
+  console.log('');
 }

@@ -39,8 +39,8 @@ describe('host bridge', () => {
       const parts = [];
       const stop = window.scrivletHost.receiveText(textId, (part) => parts.push(part));
       try {
-        const { stamp, copy } = await window.scrivletHost.call('readTextFromPath', { path: file, textId });
-        return { text: parts.join(''), parts: parts.length, stamp, copy };
+        const answer = await window.scrivletHost.call('readTextFromPath', { path: file, textId });
+        return { text: parts.join(''), parts: parts.length, announced: answer.parts, stamp: answer.stamp, copy: answer.copy };
       } catch (error) {
         return { error: error.message };
       } finally {
@@ -78,7 +78,7 @@ describe('host bridge', () => {
     }
     await writeFile(join(folder, 'empty.md'), '');
     const empty = await readText(join(folder, 'empty.md'));
-    assert.deepEqual([empty.text, empty.parts, empty.stamp.size], ['', 0, 0]);
+    assert.deepEqual([empty.text, empty.parts, empty.announced, empty.stamp.size], ['', 0, 0, 0]);
   });
 
   test('a large file arrives whole and exact, in parts cut between characters', async () => {
@@ -89,6 +89,8 @@ describe('host bridge', () => {
     await writeFile(file, text);
     const read = await readText(file);
     assert.ok(read.parts > 1, `${read.parts} part`);
+    // The answer follows the parts and says how many were sent.
+    assert.equal(read.announced, read.parts);
     assert.equal(read.text.length, text.length);
     assert.ok(read.text === text, 'the text read equals the file');
     assert.equal(read.stamp.size, Buffer.byteLength(text));

@@ -106,3 +106,45 @@ test('a recovery copy dropped while it is being kept, its edit refused, stays dr
   ]);
   delete globalThis.scrivletHost;
 });
+
+// A host that sends a file's text in the parts given, the ones marked lost never reaching the
+// page, then answers with the number of parts it sent, as the real one does.
+function readingHost(parts, lost = new Set()) {
+  const receivers = new Map();
+  return {
+    receiveText(id, onPart) {
+      receivers.set(id, onPart);
+      return () => receivers.delete(id);
+    },
+    async call(op, { textId }) {
+      assert.equal(op, 'readTextFromPath');
+      parts.forEach((part, index) => {
+        if (lost.has(index)) return;
+        // An event listener's error stays in the listener, as with the page's events.
+        try {
+          receivers.get(textId)?.(part);
+        } catch {}
+      });
+      return { stamp: { size: parts.join('').length }, copy: 1, parts: parts.length };
+    },
+  };
+}
+
+test('a read text is whole only when every part the host sent was taken in', async (t) => {
+  t.after(() => delete globalThis.scrivletHost);
+  for (const { name, lost, failingPart, error } of [
+    { name: 'all parts arrive' },
+    { name: 'a part is lost on the way', lost: new Set([1]), error: "readTextFromPath: 2 of the text's 3 parts arrived" },
+    { name: 'a part is not taken in', failingPart: 'b', error: "readTextFromPath: 2 of the text's 3 parts arrived" },
+  ]) {
+    globalThis.scrivletHost = readingHost(['a', 'b', 'c'], lost);
+    const seen = [];
+    const onPart = (part) => {
+      if (part === failingPart) throw new Error('no room');
+      seen.push(part);
+    };
+    const read = HostBridge.readDocument('/docs/read.md', { onPart });
+    if (error) await assert.rejects(read, { message: error }, name);
+    else assert.deepEqual(await read, { text: 'abc', stamp: { size: 3 } }, name);
+  }
+});

@@ -26,12 +26,16 @@ async function readDocument(path, { onPart = () => {} } = {}) {
   if (!isHostAvailable()) throw new Error('readTextFromPath: the host is not available');
   const textId = crypto.randomUUID();
   let text = '';
+  let received = 0;
   const stop = hostApi().receiveText(textId, (part) => {
     text += part;
     onPart(part);
+    received += 1;
   });
   try {
-    const { stamp, copy } = await call('readTextFromPath', { path, textId });
+    const { stamp, copy, parts } = await call('readTextFromPath', { path, textId });
+    // The answer comes after the parts: one missing, or not taken in, leaves the text short.
+    if (received !== parts) throw new Error(`readTextFromPath: ${received} of the text's ${parts} parts arrived`);
     hostCopies.set(path, { copy, text });
     return { text, stamp };
   } finally {

@@ -67,8 +67,10 @@ export class EditorDocumentBuilder {
     let text = this.#heldReturn ? `\r${part}` : String(part);
     this.#heldReturn = text.endsWith('\r');
     if (this.#heldReturn) text = text.slice(0, -1);
-    this.#sawReturn ||= this.#heldReturn || text.includes('\r');
-    this.#doc = this.#doc.append(Text.of(text.split(LINE_BREAK)));
+    const returns = this.#heldReturn || text.includes('\r');
+    this.#sawReturn ||= returns;
+    // Splitting at one character is several times faster than at a pattern.
+    this.#doc = this.#doc.append(Text.of(returns ? text.split(LINE_BREAK) : text.split('\n')));
   }
 
   /** The document of the parts added, whose whole text is `text`. */

@@ -41,6 +41,13 @@ std::string writtenJson(const FileStamp& stamp, std::uint64_t copy) {
     return "{\"stamp\":" + stampJson(stamp) + ",\"copy\":" + std::to_string(copy) + "}";
 }
 
+// A read text's answer: as a written one's, with the number of parts the text was sent in.
+std::string readJson(const FileStamp& stamp, std::uint64_t copy, std::size_t parts) {
+    std::string json = writtenJson(stamp, copy);
+    json.pop_back();
+    return json + ",\"parts\":" + std::to_string(parts) + "}";
+}
+
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -192,12 +199,14 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
             knownPaths_.insert(request.path);
             // Kept first, so that a later save can send only what changed since.
             const std::uint64_t copy = textCopies_.keep(request.path, std::move(read.value().text));
-            deliverText(
-                request.textId, *textCopies_.find(copy),
-                [call, copy, stamp = read.value().stamp] {
-                    call.succeed(writtenJson(stamp, copy));
-                },
-                [call](const std::string& error) { call.fail(error); });
+            Result<std::size_t> parts = deliverText(request.textId, *textCopies_.find(copy));
+            if (!parts) {
+                call.fail(parts.error().message);
+                return;
+            }
+            // Answered at once: the answer reaches the page after the parts sent before it, and
+            // the page checks that all of them came.
+            call.succeed(readJson(read.value().stamp, copy, parts.value()));
             return;
         }
         case BridgeOp::WriteTextToPath: {
@@ -382,18 +391,8 @@ bool HostBridge::serve(WebKitURISchemeRequest* request, std::string_view request
 
 namespace {
 
-// The parts of one text on their way to the page: the last to arrive reports, once.
-struct TextDelivery {
-    std::size_t waiting = 0;
-    bool failed = false;
-    std::function<void()> delivered;
-    std::function<void(const std::string& error)> failedWith;
-};
-
-void onPartDelivered(GObject* view, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<std::shared_ptr<TextDelivery>> delivery(
-        static_cast<std::shared_ptr<TextDelivery>*>(data));
-    TextDelivery& state = **delivery;
+// A part that does not reach the page is missing there, which the page tells: only logged here.
+void onPartDelivered(GObject* view, GAsyncResult* result, gpointer) {
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
                                                                             result, &error);
@@ -401,12 +400,8 @@ void onPartDelivered(GObject* view, GAsyncResult* result, gpointer data) {
     if (value != nullptr) {
         g_object_unref(value);
     }
-    if (owned && !state.failed) {
-        state.failed = true;
-        state.failedWith(std::string("bridge: the text did not reach the page: ") + owned->message);
-    }
-    if (--state.waiting == 0 && !state.failed) {
-        state.delivered();
+    if (owned && !g_error_matches(owned.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        g_warning("bridge: a part of a text did not reach the page: %s", owned->message);
     }
 }
 
@@ -426,22 +421,12 @@ GVariant* takeAsStringValue(std::string part) {
 // page makes the editor's lines of one part, the next is on its way, and the engine reuses its
 // buffers from part to part: a 10 MB text is in the editor in about half the time it took in one
 // piece.
-void HostBridge::deliverText(const std::string& id, std::string_view text,
-                             std::function<void()> delivered,
-                             std::function<void(const std::string& error)> failed) {
+Result<std::size_t> HostBridge::deliverText(const std::string& id, std::string_view text) {
     // A string value ends at its first NUL byte: a text cut there must not pass for the whole.
     if (text.find('\0') != std::string_view::npos) {
-        failed("bridge: the text holds a NUL byte");
-        return;
+        return Error{"bridge: the text holds a NUL byte"};
     }
     const std::vector<std::size_t> ends = utf8PartEnds(text, kTextPartBytes);
-    if (ends.empty()) {
-        delivered();
-        return;
-    }
-    auto delivery = std::make_shared<TextDelivery>(TextDelivery{.waiting = ends.size(),
-                                                                .delivered = std::move(delivered),
-                                                                .failedWith = std::move(failed)});
     constexpr char kDeliver[] =
         "document.dispatchEvent(new MessageEvent('scrivlet-bridge-text', "
         "{ data: text, lastEventId: id })); return true;";
@@ -454,9 +439,10 @@ void HostBridge::deliverText(const std::string& id, std::string_view text,
             &arguments, "text", takeAsStringValue(std::string(text.substr(start, end - start))));
         webkit_web_view_call_async_javascript_function(
             view_, kDeliver, -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr,
-            cancellable_.get(), onPartDelivered, new std::shared_ptr<TextDelivery>(delivery));
+            cancellable_.get(), onPartDelivered, nullptr);
         start = end;
     }
+    return ends.size();
 }
 
 bool HostBridge::hasHostEventListener(std::string_view name) const {

@@ -48,8 +48,8 @@ class HostBridge {
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void handle(const BridgeRequest& request, Call call);
     bool serve(WebKitURISchemeRequest* request, std::string_view path);
-    void deliverText(const std::string& id, std::string_view text, std::function<void()> delivered,
-                     std::function<void(const std::string& error)> failed);
+    // Sends `text` to the page in parts under `id`; the number of parts, or why it cannot go.
+    Result<std::size_t> deliverText(const std::string& id, std::string_view text);
     void askPageBeforeClosing();
     void closeWindow();
     std::vector<std::string> imageFolders() const;
