@@ -164,6 +164,29 @@ describe('rendering', () => {
     assert.deepEqual(await chunks(), [250, 250, 250, 50]);
   });
 
+  test('headings renumbered by an edit keep their nodes, with the new ids, and the contents list follows', async () => {
+    // Every later "Notes" heading's id moves when one before it comes, goes or is renamed.
+    const parts = Array.from({ length: 40 }, (_, i) => `## Notes\n\nText ${i}.\n\n> ### Notes\n> quoted ${i}`);
+    const targets = () => page.$$eval('#toc-content .toc-item', (buttons) => buttons.map((b) => b.dataset.target));
+    // [what, the edited parts, how many of the 120 blocks shown it changes or removes, how many it adds]
+    for (const [what, edited, gone, added] of [
+      ['a heading renamed', parts.with(3, parts[3].replace('## Notes', '## Other')), 1, 1],
+      ['a heading added', parts.toSpliced(2, 0, '## Notes'), 0, 1],
+      ['a heading removed', parts.with(5, parts[5].replace('## Notes\n\n', '')), 1, 0],
+    ]) {
+      await load(parts.join('\n\n'));
+      const kept = await page.evaluateHandle(previewBlocks);
+      const text = edited.join('\n\n');
+      await load(text);
+      const { same, total } = await keptAmong(kept);
+      const { html, whole } = await previewAndWholeRender(text);
+      assert.equal(html, whole, what);
+      assert.deepEqual([same, total], [120 - gone, 120 - gone + added], what);
+      assert.deepEqual(await targets(), await page.evaluate(() =>
+        [...document.getElementById('preview').shadowRoot.querySelectorAll('h1, h2, h3, h4')].map((h) => h.id)), what);
+    }
+  });
+
   test('edit after edit, only the changed blocks come from the worker, and the preview reads as a whole render', async () => {
     const start = [
       '# Same', 'Intro with a note[^n].', '## Part', 'Text one.', '| a | b |\n|---|---|\n| 1 | 2 |', '## Part', 'Text two.',
@@ -396,35 +419,58 @@ describe('long documents', () => {
     assert.equal(html, whole);
   });
 
-  test('a long preview still going in stops for a newer text, which then shows from scratch', async () => {
-    const long = Array.from({ length: 60000 }, (_, i) => `## Part ${i}\n\nText ${i}.`).join('\n\n');
-    const short = '# Short\n\nThe newer text.';
-    await load('');
-    const updates = await page.evaluate(
-      ({ longText, shortText }) =>
+  /**
+   * Loads `longText`, and `newerText` once the first chunk of the long one (holding #part-0) is in.
+   * Resolves at the first "preview-updated" that shows `newerMark` (a selector), with what each of
+   * those events showed, and whether #part-0 then is still the node that went in first.
+   */
+  const overtakeLongPreview = (longText, newerText, newerMark) =>
+    page.evaluate(
+      (texts) =>
         new Promise((done) => {
           const content = document.getElementById('preview').shadowRoot.firstElementChild;
           const editor = document.getElementById('editor');
-          const seen = [];
+          const updates = [];
+          let first = null;
           const watcher = new MutationObserver(() => {
-            if (!content.querySelector('#part-0')) return;
+            first = content.querySelector('#part-0');
+            if (!first) return;
             watcher.disconnect();
-            editor.value = shortText;
+            editor.value = texts.newerText;
           });
           watcher.observe(content, { childList: true });
           window.addEventListener('preview-updated', function updated() {
-            seen.push(content.querySelector('#short') ? 'short' : content.querySelector('#part-59999') ? 'long' : 'other');
-            if (seen.at(-1) !== 'short') return;
+            updates.push(content.querySelector(texts.newerMark) ? 'newer' : 'other');
+            if (updates.at(-1) !== 'newer') return;
             window.removeEventListener('preview-updated', updated);
-            done(seen);
+            done({ updates, firstKept: content.querySelector('#part-0') === first });
           });
-          editor.value = longText;
+          editor.value = texts.longText;
         }),
-      { longText: long, shortText: short },
+      { longText, newerText, newerMark },
     );
-    assert.deepEqual(updates, ['short']);
+
+  test('a long preview still going in stops for a newer text, which then shows in its place', async () => {
+    const long = Array.from({ length: 60000 }, (_, i) => `## Part ${i}\n\nText ${i}.`).join('\n\n');
+    const short = '# Short\n\nThe newer text.';
+    await load('');
+    const { updates } = await overtakeLongPreview(long, short, '#short');
+    assert.deepEqual(updates, ['newer']);
     const { html, whole } = await previewAndWholeRender(short);
     assert.equal(html, whole);
+  });
+
+  test('a newer text that overtakes a long preview going in keeps what went in, and shows whole', async () => {
+    // Headings only at the start: the newer text changes none, yet the contents list must come.
+    const parts = Array.from({ length: 60000 }, (_, i) => (i < 300 ? `## Part ${i}\n\nText ${i}.` : `Text ${i}.`));
+    const newer = [...parts, '<p id="end">edited</p>'].join('\n\n');
+    await load('');
+    const { updates, firstKept } = await overtakeLongPreview(parts.join('\n\n'), newer, '#end');
+    assert.deepEqual(updates, ['newer']);
+    assert.equal(firstKept, true, 'the first block stays the node that went in first');
+    const { html, whole } = await previewAndWholeRender(newer);
+    assert.equal(html, whole);
+    assert.equal(await page.$$eval('#toc-content .toc-item', (items) => items.length), 300);
   });
 
   test('a long contents list fills in after the render, and the next render replaces it whole', async () => {

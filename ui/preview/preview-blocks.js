@@ -45,8 +45,9 @@ function parseInto(container, blocks) {
 /**
  * Parses the blocks into new chunks put in before `next` (a chunk, or null for
  * the end), yielding to the page between slices of work; resolves to the nodes
- * of each block, or null when `overtaken()` said to stop at a yield.
- * `onPut([chunk])` sees each chunk as it goes in, before the engine styles it.
+ * of each block put in: of all of them, or of those before the yield at which
+ * `overtaken()` said to stop. `onPut([chunk])` sees each chunk as it goes in,
+ * before the engine styles it.
  */
 async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
   const groups = [];
@@ -55,7 +56,7 @@ async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
   for (let first = 0; first < blocks.length; first += CHUNK_BLOCKS) {
     if (performance.now() - sliceStart > INSERT_SLICE_MS) {
       await nextTask();
-      if (overtaken()) return null;
+      if (overtaken()) return groups;
       sliceStart = performance.now();
     }
     const part = blocks.slice(first, first + CHUNK_BLOCKS);
@@ -116,7 +117,7 @@ function placeBetween(preview, nodes, before, after) {
 /**
  * Puts freshly parsed blocks between `before` and `after` (as for placeBetween):
  * in a neighbour's chunk when they are few, as chunks of their own when many.
- * Resolves to the nodes of each block, or null when overtaken (see insertChunks).
+ * Resolves to the nodes of each block put in (see insertChunks).
  */
 async function insertBlocks(preview, blocks, before, after, options) {
   if (blocks.length <= CHUNK_BLOCKS && (before || after)) {
@@ -145,36 +146,95 @@ function removeNodes(nodes) {
  * Replaces the blocks of `preview` that changed since `shown` (what the last
  * call resolved to; null when the preview was last filled some other way) and
  * resolves to what it now shows, with the top-level nodes it put in and took
- * out. Calls must not overlap. `options.onPut(nodes)` sees the new nodes (or
- * the new chunks holding them) as they go in, before the engine styles them.
- * Many new blocks go in over several tasks; when `options.overtaken()` is true
- * at a pause, it stops there and resolves null: the preview then holds part of the document,
- * and the next call must start from scratch.
+ * out, and whether headings were given new ids in place. Calls must not overlap.
+ * `options.onPut(nodes)` sees the new nodes (or the new chunks holding them) as
+ * they go in, before the engine styles them. Many new blocks go in over several
+ * tasks; when `options.overtaken()` is true at a pause, it stops there: what it
+ * resolves to then is not `complete`, and shows the blocks put in so far, which
+ * the next call keeps.
  */
 export async function showBlocks(preview, blocks, shown, options) {
   if (!shown) {
     preview.replaceChildren();
     const groups = await insertChunks(preview, blocks, null, options);
-    return groups && { blocks, groups, inserted: groups.flat(), removed: null };
+    return {
+      blocks: blocks.slice(0, groups.length),
+      groups,
+      inserted: groups.flat(),
+      removed: null,
+      renumbered: false,
+      complete: groups.length === blocks.length,
+    };
   }
+  const renumber = [];
+  // Blocks alike but for their headings' ids stay, given the new ids.
+  const keeps = (index, shownIndex) =>
+    blocks[index] === shown.blocks[shownIndex] ||
+    headingsRenumbered(shown.blocks[shownIndex], blocks[index], shown.groups[shownIndex], renumber);
   const limit = Math.min(blocks.length, shown.blocks.length);
   let start = 0;
-  while (start < limit && blocks[start] === shown.blocks[start]) start++;
+  while (start < limit && keeps(start, start)) start++;
   let end = 0;
-  while (end < limit - start && blocks.at(-1 - end) === shown.blocks.at(-1 - end)) end++;
+  while (end < limit - start && keeps(blocks.length - 1 - end, shown.blocks.length - 1 - end)) end++;
+  for (const [headings, ids] of renumber) headings.forEach((heading, i) => (heading.id = ids[i]));
   const kept = shown.groups.length - end;
   const removed = shown.groups.slice(start, kept).flat();
   const before = lastNodeBefore(shown.groups, start);
   const after = firstNodeFrom(shown.groups, kept);
   removeNodes(removed);
-  const groups = await insertBlocks(preview, blocks.slice(start, blocks.length - end), before, after, options);
-  if (!groups) return null;
+  const changed = blocks.slice(start, blocks.length - end);
+  const groups = await insertBlocks(preview, changed, before, after, options);
+  const complete = groups.length === changed.length;
   return {
-    blocks,
+    blocks: complete ? blocks : [...blocks.slice(0, start + groups.length), ...blocks.slice(blocks.length - end)],
     groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)],
     inserted: groups.flat(),
     removed,
+    renumbered: renumber.length > 0,
+    complete,
   };
+}
+
+// Heading ids count up through the document ("notes", "notes-1"...), so a heading
+// added, removed or renamed renumbers every later one of the same name: without
+// this, half a long document's nodes would be swapped for the same text.
+const HEADING_ID = /<h([1-6]) id="([^"&]*)"/g;
+const HEADINGS = 'h1, h2, h3, h4, h5, h6';
+
+const withoutHeadingIds = (html) => html.replace(HEADING_ID, '<h$1');
+
+/** Where the id of a block that opens with a heading ends, or -1. */
+function openingHeadingIdEnd(html) {
+  const level = html.charCodeAt(2);
+  if (!html.startsWith('<h') || level < 0x31 || level > 0x36 || !html.startsWith(' id="', 3)) return -1;
+  return html.indexOf('"', 8);
+}
+
+/**
+ * Whether `html` differs from `shownHtml`, which `nodes` show, only in the ids of
+ * its headings; if so, adds [the headings, their new ids] to `renumber`.
+ */
+function headingsRenumbered(shownHtml, html, nodes, renumber) {
+  // A heading block, by far the most renumbered, is told without a pattern.
+  const idEnd = openingHeadingIdEnd(html);
+  const shownIdEnd = openingHeadingIdEnd(shownHtml);
+  if (idEnd > 0 && shownIdEnd > 0) {
+    const id = html.slice(8, idEnd);
+    const heading = nodes.find((node) => node.nodeType === Node.ELEMENT_NODE);
+    if (html.slice(idEnd) !== shownHtml.slice(shownIdEnd) || html[2] !== shownHtml[2] || id.includes('&')) return false;
+    if (!heading?.matches(HEADINGS)) return false;
+    renumber.push([[heading], [id]]);
+    return true;
+  }
+  if (!html.includes('<h') || withoutHeadingIds(html) !== withoutHeadingIds(shownHtml)) return false;
+  const ids = Array.from(html.matchAll(HEADING_ID), (match) => match[2]);
+  const headings = nodes.flatMap((node) =>
+    node.nodeType !== Node.ELEMENT_NODE ? [] : node.matches(HEADINGS) ? [node] : [...node.querySelectorAll(HEADINGS)],
+  );
+  // A heading of the text that the nodes do not hold as one (a cut block's rest, a comment's text).
+  if (headings.length !== ids.length) return false;
+  renumber.push([headings, ids]);
+  return true;
 }
 
 /**

@@ -17,6 +17,7 @@ let content = null; // the rendered document's container inside that root
 let notice = null;
 let staleSeconds = null; // the deadline shown in the notice while the preview is out of date
 let shownBlocks = null; // the blocks on show, when the last render came as blocks
+let shownPart = false; // those blocks are the part of a result that went in before a newer one came
 let sourceBlocks = null; // those blocks as converted, long ones whole
 let cutBlocks = new Map(); // the long blocks on show cut: index -> place among the long blocks
 let renderTimer = null;
@@ -77,10 +78,10 @@ function showDocument(html) {
 const holdsHeading = (node) =>
   node.nodeType === Node.ELEMENT_NODE && (node.matches(CONTENTS_HEADINGS) || node.querySelector(CONTENTS_HEADINGS) !== null);
 
-/** What a change of the shown nodes is told as: the nodes put in, and whether a heading came or went. */
-const changeOf = (inserted, removed) => ({
+/** What a change of the shown nodes is told as: the nodes put in, and whether a heading came, went or was renumbered. */
+const changeOf = (inserted, removed, renumbered = false) => ({
   inserted,
-  headingsChanged: inserted.some(holdsHeading) || removed.some(holdsHeading),
+  headingsChanged: renumbered || inserted.some(holdsHeading) || removed.some(holdsHeading),
 });
 
 function showError(message) {
@@ -103,11 +104,14 @@ async function showResult({ html, blocks }, overtaken) {
   const shortened = shortenLongBlocks(blocks);
   cutBlocks = new Map();
   shownBlocks = await showBlocks(content, shortened.blocks, shownBlocks, { onPut: dropFontFacesIn, overtaken });
-  if (!shownBlocks) return false;
+  // Left part-way: the next result goes on from what went in, and tells it all as changed.
+  const resumed = shownPart;
+  shownPart = !shownBlocks.complete;
+  if (shownPart) return false;
   sourceBlocks = blocks;
   cutBlocks = shortened.cuts;
-  const { inserted, removed } = shownBlocks;
-  lastChange = removed && changeOf(inserted, removed);
+  const { inserted, removed, renumbered } = shownBlocks;
+  lastChange = removed && !resumed ? changeOf(inserted, removed, renumbered) : null;
   return true;
 }
 
@@ -121,7 +125,7 @@ function showNotice() {
  * Shows a conversion's result: the document, the error paragraph, or the last
  * good render kept with the out-of-date notice when the conversion ran past
  * its deadline. Resolves false when `overtaken()` (a newer result is waiting)
- * cut a long document's showing short; the newer one then shows from scratch.
+ * cut a long document's showing short; the newer one then goes on from what went in.
  */
 async function settle(result, overtaken) {
   lastChange = result.timedOut || result.unchanged ? NO_CHANGE : null;
