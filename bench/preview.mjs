@@ -3,9 +3,10 @@
 // on mixed documents of 10 KB to 5 MB, with the longest stall of the page's
 // timers meanwhile; then every pathological input of the render benchmark: how
 // it ends (rendered, error paragraph, or out-of-date notice at the deadline),
-// when, and the longest timer stall.
+// when, and the longest timer stall; last, edits that renumber the headings of a
+// long document (its ids count up through repeated names).
 // Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
-import { launchScrivlet } from '../tests/e2e/harness/index.js';
+import { keys, launchScrivlet } from '../tests/e2e/harness/index.js';
 import { loadEditorText } from '../tests/browser/editor-cases.js';
 import { mixedDocument, PATHOLOGICAL_CASES, SIZES } from './corpus.mjs';
 
@@ -101,11 +102,32 @@ async function benchPathological(app) {
   }
 }
 
+// A key typed at the end of the first heading, then Backspace, and so on: each
+// renames it, and so renumbers every later heading of the same name.
+async function benchRenumbering(app) {
+  console.log('\nKeys that renumber every heading of a 5 MB document of 88,863 headings "Notes": to painted preview');
+  const block = '## Notes\n\nSome *words* and `code`.\n\n- item one\n- item two\n\n';
+  await loadDocument(app, block.repeat(Math.ceil((5 * 1024 * 1024) / block.length)));
+  for (const [label, key] of [['a key typed', 'x'], ['Backspace', keys.Backspace], ['a key typed', 'x']]) {
+    await app.execute(() => {
+      const editor = document.getElementById('editor');
+      const headingEnd = editor.value.indexOf('\n');
+      editor.focus();
+      editor.setSelectionRange(headingEnd, headingEnd);
+    });
+    await app.execute(armMeasurement);
+    await app.typeKeys(key);
+    const result = await awaitMeasurement(app, 120_000);
+    row(label, `${result.ms.toFixed(0).padStart(6)} ms   longest timer stall ${result.longestStall.toFixed(0)} ms`);
+  }
+}
+
 const app = await launchScrivlet();
 try {
   await app.waitFor(() => document.getElementById('preview'), { timeout: 15000 });
   await benchKeystrokes(app);
   if (process.env.CASES !== '0') await benchPathological(app);
+  await benchRenumbering(app);
 } finally {
   await app.quit();
 }
