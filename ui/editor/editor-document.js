@@ -69,7 +69,7 @@ export class EditorDocumentBuilder {
     if (this.#heldReturn) text = text.slice(0, -1);
     const returns = this.#heldReturn || text.includes('\r');
     this.#sawReturn ||= returns;
-    // Splitting at one character is several times faster than at a pattern.
+    // Splitting at one character takes a half to a third of the time splitting at a pattern does.
     this.#doc = this.#doc.append(Text.of(returns ? text.split(LINE_BREAK) : text.split('\n')));
   }
 
