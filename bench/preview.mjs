@@ -3,7 +3,7 @@
 // on mixed documents of 10 KB to 5 MB, with the longest stall of the page's
 // timers meanwhile; then every pathological input of the render benchmark: how
 // it ends (rendered, error paragraph, or out-of-date notice at the deadline),
-// when, and the longest timer stall; last, edits that renumber the headings of a
+// when, and the longest timer stall, the editor's first frame of the text apart; last, edits that renumber the headings of a
 // long document (its ids count up through repeated names).
 // Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
 import { keys, launchScrivlet } from '../tests/e2e/harness/index.js';
@@ -25,6 +25,13 @@ function armMeasurement() {
     state.longestStall = Math.max(state.longestStall, now - tick - 10);
     tick = now;
   }, 10);
+  // Keeps the stall so far apart, as the editor's, and starts watching afresh.
+  state.split = () => {
+    const now = performance.now();
+    state.editorStall = Math.max(state.longestStall, now - tick - 10);
+    state.longestStall = 0;
+    tick = now;
+  };
   const editor = document.getElementById('editor');
   const onKey = () => (state.key = performance.now());
   editor.addEventListener('keydown', onKey, true);
@@ -42,7 +49,7 @@ function armMeasurement() {
             : document.getElementById('preview').shadowRoot.querySelector('.markdown-preview > p[style]')?.textContent.startsWith('Error al renderizar: ')
               ? 'error paragraph'
               : 'rendered';
-          state.done = { ms: performance.now() - state.key, longestStall: state.longestStall, outcome };
+          state.done = { ms: performance.now() - state.key, longestStall: state.longestStall, editorStall: state.editorStall ?? state.longestStall, outcome };
         }),
       );
     },
@@ -85,8 +92,12 @@ async function benchKeystrokes(app) {
   }
 }
 
+// The text goes into the editor whole, as a paste or an open would put it. The
+// editor's first frame of it (laying out a line of 100 KB takes the engine 50 ms)
+// is told apart from what the render costs the page after it.
 async function benchPathological(app) {
   console.log('\nPathological inputs: how each ends, when, and the longest timer stall meanwhile');
+  console.log(`  ${''.padEnd(36)}${'outcome'.padEnd(19)} ${'when'.padStart(9)}   ${'editor takes the text'.padEnd(24)}then until painted`);
   for (const { name, build } of PATHOLOGICAL_CASES) {
     await loadDocument(app, '# Good');
     // Armed in the same call that sets the text, so a quick render is not missed.
@@ -94,11 +105,13 @@ async function benchPathological(app) {
       `(${armMeasurement})();
       const editor = document.getElementById('editor');
       editor.value = arguments[0];
-      editor.dispatchEvent(new Event('input'));`,
+      editor.dispatchEvent(new Event('input'));
+      requestAnimationFrame(() => setTimeout(window.__measure.split));`,
       build(),
     );
     const result = await awaitMeasurement(app, 120_000);
-    row(name, `${result.outcome.padEnd(19)} ${result.ms.toFixed(0).padStart(6)} ms   longest timer stall ${result.longestStall.toFixed(0)} ms`);
+    const stall = (ms) => `stall ${ms.toFixed(0).padStart(4)} ms`;
+    row(name, `${result.outcome.padEnd(19)} ${result.ms.toFixed(0).padStart(6)} ms   ${stall(result.editorStall).padEnd(24)}${stall(result.longestStall)}`);
   }
 }
 

@@ -312,6 +312,28 @@ describe('find follows the text', () => {
     }
   });
 
+  test('a new document starts at the top left, wherever the one before was scrolled', async () => {
+    await app.click('#toolbar [data-action="toggle-word-wrap"]');
+    try {
+      const offsets = () => app.execute(() => [document.getElementById('editor').scrollTop, document.getElementById('editor').scrollLeft]);
+      const lines = (letter) => `${letter.repeat(3000)}\n`.repeat(2000);
+      await load(lines('x'));
+      await app.execute(() => {
+        const editor = document.getElementById('editor');
+        editor.scrollTop = 5000;
+        editor.scrollLeft = 800;
+      });
+      await app.waitFor(() => document.getElementById('editor').scrollTop > 0);
+      const [top, left] = await offsets();
+      assert.ok(top > 1000 && left > 500, `scrolled to ${top}, ${left} first`);
+      await load(lines('y'));
+      await app.waitFor(() => document.getElementById('editor').scrollTop === 0, { timeout: 3000 }).catch(() => {});
+      assert.deepEqual(await offsets(), [0, 0]);
+    } finally {
+      await app.click('#toolbar [data-action="toggle-word-wrap"]');
+    }
+  });
+
   test('opening find in the preview-only view shows the split view, and what is typed is kept', async () => {
     await load('alpha beta alpha');
     await setView('preview');

@@ -100,6 +100,7 @@ export class EditorSurface extends HTMLElement {
   #changeSinceTaken = null;
   #pending = null;
   #pendingDoc = null;
+  #atTop = null;
 
   get view() {
     if (!this.#view) this.#createView();
@@ -109,7 +110,6 @@ export class EditorSurface extends HTMLElement {
   #createView() {
     this.#view = new EditorView({
       state: createEditorDocument('').state,
-      parent: this,
       // Listeners run after the view has taken the change, so they may read the
       // text and set the selection from their "input" handler.
       dispatchTransactions: (transactions, view) => {
@@ -120,6 +120,11 @@ export class EditorSurface extends HTMLElement {
         if (changed) this.#announceInput(inputTypeOf(changed), changed);
       },
     });
+    // Where a new document starts, applied when the view next measures: setting the
+    // offsets at once would lay its text out an extra time (40 ms for a long line).
+    // Taken before the view is in the page, which then has no layout to bring up to date.
+    this.#atTop = this.#view.scrollSnapshot();
+    this.append(this.#view.dom);
     // A scroll event does not bubble out of the scrolling box: pass it on.
     this.#view.scrollDOM.addEventListener('scroll', () => this.dispatchEvent(new Event('scroll')), { passive: true });
     // Focus given to the element itself (by a script, or a focus restored) goes on
@@ -325,12 +330,7 @@ export class EditorSurface extends HTMLElement {
     const view = this.#view;
     view.setState(doc.state.update({ effects: displayEffects() }).state);
     dropStalePageSelection(view);
-    if (doc.scroll) {
-      view.dispatch({ effects: doc.scroll });
-    } else {
-      view.scrollDOM.scrollTop = 0;
-      view.scrollDOM.scrollLeft = 0;
-    }
+    view.dispatch({ effects: doc.scroll ?? this.#atTop });
   }
 
   /** Applies one edit (see edits.js) as one undo step; raises "input". */

@@ -6,8 +6,9 @@
 import { translate } from '../core/i18n.js';
 import { lengthWithin, overweightCut } from './block-weight.js';
 
-// 40 to 80 ms of the engine's work on this machine, on top of a render's own.
-const LONG_BLOCK_BUDGET = 40_000;
+// 20 to 40 ms of the engine's work on this machine, on top of a render's own: with
+// the rest of a render, the page stops for well under 100 ms.
+const LONG_BLOCK_BUDGET = 20_000;
 // Blocks this short are within the budget: most are, and a long document has hundreds of thousands.
 const SURELY_WITHIN = lengthWithin(LONG_BLOCK_BUDGET);
 const CUT_BAR_CLASS = 'preview-cut';
