@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { applySplice, blockSplice } from '../../ui/render/block-splice.js';
+import { applySplice, blockSplice, spliceInPlace } from '../../ui/render/block-splice.js';
 
 test('a block list as the change to the list before it, and back', () => {
   const cases = [
@@ -21,5 +21,16 @@ test('a block list as the change to the list before it, and back', () => {
     const splice = blockSplice(previous, next);
     assert.deepEqual(splice, expected, JSON.stringify([previous, next]));
     assert.deepEqual(applySplice(previous, splice), next, JSON.stringify([previous, next]));
+    const list = [...previous];
+    assert.equal(spliceInPlace(list, splice), list, 'the same list');
+    assert.deepEqual(list, next, JSON.stringify([previous, next]));
   }
+});
+
+test('a splice of more blocks than one call can take is applied in place too', () => {
+  const many = Array.from({ length: 300_000 }, (_, i) => `b${i}`);
+  const list = ['a', 'old', 'z'];
+  spliceInPlace(list, { start: 1, deleteCount: 1, blocks: many });
+  assert.equal(list.length, 300_002);
+  assert.deepEqual([list[0], list[1], list.at(-2), list.at(-1)], ['a', 'b0', 'b299999', 'z']);
 });

@@ -10,6 +10,7 @@
 // between: a new 10 MB preview would otherwise hold it for seconds.
 
 import { createChunk, isChunk } from './chunk-visibility.js';
+import { spliceInPlace } from '../render/block-splice.js';
 
 // Parsed between blocks to tell their nodes apart. A document's own comments
 // hold other text: this one is drawn at random when the page loads.
@@ -187,7 +188,8 @@ export async function showBlocks(preview, blocks, shown, options) {
   const complete = groups.length === changed.length;
   return {
     blocks: complete ? blocks : [...blocks.slice(0, start + groups.length), ...blocks.slice(blocks.length - end)],
-    groups: [...shown.groups.slice(0, start), ...groups, ...shown.groups.slice(kept)],
+    // The nodes of the blocks shown: the old list changed in place, as copies of hundreds of thousands cost.
+    groups: spliceInPlace(shown.groups, { start, deleteCount: kept - start, blocks: groups }),
     inserted: groups.flat(),
     removed,
     renumbered: renumber.length > 0,

@@ -16,3 +16,23 @@ export function blockSplice(previous, next) {
 export function applySplice(list, { start, deleteCount, blocks }) {
   return [...list.slice(0, start), ...blocks, ...list.slice(start + deleteCount)];
 }
+
+// More items than this spread into one call could overflow the engine's stack.
+const SPREAD_LIMIT = 10_000;
+
+/**
+ * Applies the splice to `list` itself and returns it: a copy of a list of
+ * hundreds of thousands of blocks costs 10 to 30 ms in the page's engine, most
+ * of it in fresh memory, where an edit changes a few blocks.
+ */
+export function spliceInPlace(list, { start, deleteCount, blocks }) {
+  if (blocks.length <= SPREAD_LIMIT) {
+    list.splice(start, deleteCount, ...blocks);
+    return list;
+  }
+  const tail = list.slice(start + deleteCount);
+  list.length = start;
+  for (const block of blocks) list.push(block);
+  for (const block of tail) list.push(block);
+  return list;
+}

@@ -1,4 +1,4 @@
-import { applySplice } from './block-splice.js';
+import { applySplice, spliceInPlace } from './block-splice.js';
 import { UNCHANGED, editBetween, joinChanges } from '../core/text-change.js';
 import { wrapTables } from './table-wrappers.js';
 
@@ -127,7 +127,9 @@ function withBlockList(id, result) {
     const { splice } = result;
     blockList = {
       id,
-      bare: applySplice(blockList.bare, splice),
+      // Changed in place: no one else holds it (lastBare goes with lastText).
+      bare: spliceInPlace(blockList.bare, splice),
+      // A new list: the preview keeps the one it shows, and compares the next with it.
       wrapped: applySplice(blockList.wrapped, { ...splice, blocks: splice.blocks.map(wrapTables) }),
     };
     return { blocks: blockList.bare };
