@@ -1,6 +1,6 @@
 // Documents benchmark in the real program (WebKitGTK under Xvfb), measured in the page:
-//  - opening a 10 MB Markdown file by path ("file-open") until its text is in the editor, and
-//    until the preview has rendered it;
+//  - opening a 10 MB Markdown file by path ("file-open") until its text is in the editor, to the
+//    frame that shows it, and until the preview has rendered it;
 //  - saving it (Save on the active, edited tab) until the tab is clean again, the page settled;
 //  - one bridge round trip (a file stamp), averaged;
 //  - switching between two 5 MB tabs, to the next painted frame.
@@ -38,8 +38,10 @@ async function openByPath(app, path, length) {
             window.removeEventListener('preview-updated', rendered);
             window.scrivletBenchOpen.rendered = performance.now() - start;
           });
-          // The text is in the editor once the handlers of its change have run.
-          done(performance.now() - start);
+          // The text is in the editor once the handlers of its change have run; the user sees it
+          // at the next painted frame.
+          const inEditor = performance.now() - start;
+          requestAnimationFrame(() => setTimeout(() => done({ inEditor, painted: performance.now() - start })));
         });
         const detail = JSON.stringify({ name: 'file-open', payload: file });
         document.dispatchEvent(new CustomEvent('scrivlet-host-event', { detail }));
@@ -89,8 +91,9 @@ try {
   await writeFile(big, markdown(10 * MB));
   // Once start-up's own work is over, as for every case below.
   await settled(app);
-  const inEditor = await openByPath(app, big, 10 * MB);
-  console.log(`open 10 MB by path: text in the editor ${inEditor.toFixed(0)} ms (target 300)`);
+  const opened = await openByPath(app, big, 10 * MB);
+  console.log(`open 10 MB by path: text in the editor ${opened.inEditor.toFixed(0)} ms (target 300)`);
+  console.log(`  to the frame that shows it ${opened.painted.toFixed(0)} ms`);
   console.log(`  preview rendered and painted ${(await renderedAfter(app)).toFixed(0)} ms`);
 
   // As a user saves: an edit at the end (one at the start would turn the first heading into
