@@ -3,6 +3,7 @@
 import { renderMarkdown } from './markdown.js';
 import { BlockConversion } from './block-conversion.js';
 import { blockSplice } from './block-splice.js';
+import { packBlocks } from './block-packing.js';
 
 // One conversion of every common construct as the worker starts: the engine
 // compiles the converter's patterns and hot paths before the first real document.
@@ -40,7 +41,9 @@ function convert(id, text, base, bounds) {
   const shown = blocks.filter((html) => html !== '');
   const previous = sent !== null && sent.id === base ? sent.blocks : null;
   sent = { id, blocks: shown };
-  return previous ? { splice: blockSplice(previous, shown) } : { blocks: shown };
+  if (!previous) return { blocks: packBlocks(shown) };
+  const splice = blockSplice(previous, shown);
+  return { splice: { ...splice, blocks: packBlocks(splice.blocks) } };
 }
 
 /** The text a message brings, and what is known of where it differs from the one before. */

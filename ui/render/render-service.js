@@ -1,4 +1,5 @@
 import { applySplice, spliceInPlace } from './block-splice.js';
+import { unpackBlocks } from './block-packing.js';
 import { UNCHANGED, editBetween, joinChanges } from '../core/text-change.js';
 import { wrapTables } from './table-wrappers.js';
 
@@ -122,9 +123,11 @@ function finish(data) {
 /** Keeps the block list a result gives or changes; the result with the list in full. */
 function withBlockList(id, result) {
   if (result.blocks) {
-    blockList = { id, bare: result.blocks, wrapped: result.blocks.map(wrapTables) };
+    const bare = unpackBlocks(result.blocks);
+    blockList = { id, bare, wrapped: bare.map(wrapTables) };
+    return { blocks: bare };
   } else if (result.splice) {
-    const { splice } = result;
+    const splice = { ...result.splice, blocks: unpackBlocks(result.splice.blocks) };
     blockList = {
       id,
       // Changed in place: no one else holds it (lastBare goes with lastText).
