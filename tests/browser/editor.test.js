@@ -248,6 +248,31 @@ describe('gutter, statistics and caret', () => {
     });
   });
 
+  test('a document read back before the view has scrolled it keeps the place it was shown at', async () => {
+    const tops = await page.evaluate(async () => {
+      const editor = document.getElementById('editor');
+      const frames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      editor.value = 'first\n'.repeat(3000);
+      await frames();
+      editor.scrollTop = 3000;
+      await frames();
+      const scrolled = editor.currentDocument();
+      // Read back in the same task, as tabs do when several files open at once.
+      editor.value = 'second\n'.repeat(3000);
+      const fresh = editor.currentDocument();
+      editor.showDocument(scrolled);
+      const shownAgain = editor.currentDocument();
+      editor.showDocument(fresh);
+      await frames();
+      const freshTop = editor.scrollTop;
+      editor.showDocument(shownAgain);
+      await frames();
+      return { freshTop, scrolledTop: editor.scrollTop };
+    });
+    assert.equal(tops.freshTop, 0);
+    assert.ok(Math.abs(tops.scrolledTop - 3000) < 30, `shown again at ${tops.scrolledTop}`);
+  });
+
   test('the text read after edits left unread holds every one of them, undone ones too', async () => {
     await load('line one\n'.repeat(500));
     const [read, joined] = await page.evaluate(() => {

@@ -101,6 +101,9 @@ export class EditorSurface extends HTMLElement {
   #pending = null;
   #pendingDoc = null;
   #atTop = null;
+  // The document last shown while the view has not yet measured, and so not yet
+  // scrolled it where it goes: the page's offsets still belong to the one before.
+  #notYetScrolled = null;
 
   get view() {
     if (!this.#view) this.#createView();
@@ -305,6 +308,8 @@ export class EditorSurface extends HTMLElement {
   currentDocument() {
     const view = this.view;
     const text = this.#textOf === view.state.doc ? this.#text : null;
+    const shown = this.#notYetScrolled;
+    if (shown) return new EditorDocument(view.state, shown.scroll ?? this.#atTop, shown.scroll ? shown.scrollTop : 0, text);
     return new EditorDocument(view.state, view.scrollSnapshot(), view.scrollDOM.scrollTop, text);
   }
 
@@ -331,6 +336,8 @@ export class EditorSurface extends HTMLElement {
     view.setState(doc.state.update({ effects: displayEffects() }).state);
     dropStalePageSelection(view);
     view.dispatch({ effects: doc.scroll ?? this.#atTop });
+    this.#notYetScrolled = doc;
+    view.requestMeasure({ key: this, read: () => null, write: () => (this.#notYetScrolled = null) });
   }
 
   /** Applies one edit (see edits.js) as one undo step; raises "input". */
