@@ -3,8 +3,9 @@
 // on mixed documents of 10 KB to 5 MB, with the longest stall of the page's
 // timers meanwhile; then every pathological input of the render benchmark: how
 // it ends (rendered, error paragraph, or out-of-date notice at the deadline),
-// when, and the longest timer stall, the editor's first frame of the text apart; last, edits that renumber the headings of a
-// long document (its ids count up through repeated names).
+// when, and the longest timer stall, the editor's first frame of the text
+// apart; last, edits that renumber the headings of a long document (its ids
+// count up through repeated names).
 // Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
 import { keys, launchScrivlet } from '../tests/e2e/harness/index.js';
 import { loadEditorText } from '../tests/browser/editor-cases.js';
