@@ -248,7 +248,7 @@ describe('gutter, statistics and caret', () => {
     });
   });
 
-  test('a document read back before the view has scrolled it keeps the place it was shown at', async () => {
+  test('a document read back before the view has scrolled it keeps the place it was shown at, also while hidden', async () => {
     const tops = await page.evaluate(async () => {
       const editor = document.getElementById('editor');
       const frames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
@@ -267,10 +267,24 @@ describe('gutter, statistics and caret', () => {
       const freshTop = editor.scrollTop;
       editor.showDocument(shownAgain);
       await frames();
-      return { freshTop, scrolledTop: editor.scrollTop };
+      const scrolledTop = editor.scrollTop;
+      // Shown and read back while the editor is hidden (preview only), where the view does not scroll.
+      const view = (mode) => document.querySelector(`[data-action="view-${mode}"]`).click();
+      view('preview');
+      editor.showDocument(fresh);
+      await frames();
+      editor.showDocument(scrolled);
+      await frames();
+      const readWhileHidden = editor.currentDocument();
+      view('split');
+      editor.showDocument(fresh);
+      await frames();
+      editor.showDocument(readWhileHidden);
+      await frames();
+      return { freshTop, scrolledTop, hiddenTop: editor.scrollTop };
     });
     assert.equal(tops.freshTop, 0);
-    assert.ok(Math.abs(tops.scrolledTop - 3000) < 30, `shown again at ${tops.scrolledTop}`);
+    for (const top of [tops.scrolledTop, tops.hiddenTop]) assert.ok(Math.abs(top - 3000) < 30, JSON.stringify(tops));
   });
 
   test('the text read after edits left unread holds every one of them, undone ones too', async () => {

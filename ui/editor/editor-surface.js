@@ -101,8 +101,9 @@ export class EditorSurface extends HTMLElement {
   #pending = null;
   #pendingDoc = null;
   #atTop = null;
-  // The document last shown while the view has not yet measured, and so not yet
-  // scrolled it where it goes: the page's offsets still belong to the one before.
+  // The document last shown, until the view scrolls: the view takes it to its place
+  // when it next measures, and not at all while hidden, so until then the page's
+  // offsets may still be those of the document before.
   #notYetScrolled = null;
 
   get view() {
@@ -129,7 +130,14 @@ export class EditorSurface extends HTMLElement {
     this.#atTop = this.#view.scrollSnapshot();
     this.append(this.#view.dom);
     // A scroll event does not bubble out of the scrolling box: pass it on.
-    this.#view.scrollDOM.addEventListener('scroll', () => this.dispatchEvent(new Event('scroll')), { passive: true });
+    this.#view.scrollDOM.addEventListener(
+      'scroll',
+      () => {
+        this.#notYetScrolled = null;
+        this.dispatchEvent(new Event('scroll'));
+      },
+      { passive: true },
+    );
     // Focus given to the element itself (by a script, or a focus restored) goes on
     // to the editable text inside.
     this.tabIndex = -1;
@@ -281,6 +289,7 @@ export class EditorSurface extends HTMLElement {
   }
 
   set scrollTop(top) {
+    this.#notYetScrolled = null;
     this.view.scrollDOM.scrollTop = top;
   }
 
@@ -289,6 +298,7 @@ export class EditorSurface extends HTMLElement {
   }
 
   set scrollLeft(left) {
+    this.#notYetScrolled = null;
     this.view.scrollDOM.scrollLeft = left;
   }
 
@@ -337,7 +347,6 @@ export class EditorSurface extends HTMLElement {
     dropStalePageSelection(view);
     view.dispatch({ effects: doc.scroll ?? this.#atTop });
     this.#notYetScrolled = doc;
-    view.requestMeasure({ key: this, read: () => null, write: () => (this.#notYetScrolled = null) });
   }
 
   /** Applies one edit (see edits.js) as one undo step; raises "input". */
