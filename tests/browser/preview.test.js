@@ -162,6 +162,13 @@ describe('rendering', () => {
     assert.deepEqual(await chunks(), []);
     await load(parts.join('\n\n'));
     assert.deepEqual(await chunks(), [250, 250, 250, 50]);
+    // Long blocks come fewer to a chunk: a chunk's HTML stays within a few screens' worth.
+    const paragraphs = Array.from({ length: 60 }, (_, i) => `${i} ${'word '.repeat(200)}`);
+    await load(paragraphs.join('\n\n'));
+    const lengths = await page.evaluate(() =>
+      [...document.getElementById('preview').shadowRoot.firstElementChild.children].map((chunk) => [chunk.childElementCount, chunk.innerHTML.length]));
+    assert.equal(lengths.reduce((sum, [count]) => sum + count, 0), 60);
+    assert.ok(lengths.length >= 5 && lengths.every(([, length]) => length < 13_000), JSON.stringify(lengths));
   });
 
   test('headings renumbered by an edit keep their nodes, with the new ids, and the contents list follows', async () => {

@@ -4,8 +4,8 @@
 // to parse and lay out. Blocks leave no element open (see the conversion
 // worker), so each parses the same alone as in the whole document.
 //
-// Blocks are shown in chunks of a few hundred, which come hidden, standing in
-// with an estimated height until they are near the view (see chunk-visibility.js).
+// Blocks are shown in chunks of at most a few hundred, which come hidden, standing
+// in with an estimated height until they are near the view (see chunk-visibility.js).
 // Many new chunks go in a few at a time, the page left to its other work in
 // between: a new 10 MB preview would otherwise hold it for seconds.
 
@@ -17,6 +17,10 @@ import { spliceInPlace } from '../render/block-splice.js';
 const BREAK_TEXT = `block-break-${Math.random().toString(36).slice(2)}`;
 const BLOCK_BREAK = `<!--${BREAK_TEXT}-->`;
 const CHUNK_BLOCKS = 250;
+// Nor more HTML than a few screens' worth: showing a chunk styles and lays out all
+// of it, and a jump far into a long document shows one or two. Chunks of 250 mixed
+// blocks stood 50 screens high and stopped the page for 120 to 180 ms per jump.
+const CHUNK_LENGTH = 12_000;
 // A hidden chunk's height until the engine has laid it out once, from its
 // HTML's length: close enough for the scroll bar and scroll sync.
 const ESTIMATED_PX_PER_CHAR = 0.3;
@@ -54,16 +58,18 @@ async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
   const groups = [];
   // Many chunks start in a task of their own: the one that brought them in has had its share.
   let sliceStart = blocks.length > CHUNK_BLOCKS ? -Infinity : performance.now();
-  for (let first = 0; first < blocks.length; first += CHUNK_BLOCKS) {
+  for (let first = 0; first < blocks.length; ) {
     if (performance.now() - sliceStart > INSERT_SLICE_MS) {
       await nextTask();
       if (overtaken()) return groups;
       sliceStart = performance.now();
     }
-    const part = blocks.slice(first, first + CHUNK_BLOCKS);
-    const length = part.reduce((sum, html) => sum + html.length, 0);
+    let end = first;
+    let length = 0;
+    while (end < blocks.length && end - first < CHUNK_BLOCKS && length < CHUNK_LENGTH) length += blocks[end++].length;
     const chunk = createChunk(Math.ceil(length * ESTIMATED_PX_PER_CHAR));
-    for (const group of parseInto(chunk, part)) groups.push(group);
+    for (const group of parseInto(chunk, blocks.slice(first, end))) groups.push(group);
+    first = end;
     preview.insertBefore(chunk, next);
     onPut([chunk]);
   }
@@ -121,7 +127,8 @@ function placeBetween(preview, nodes, before, after) {
  * Resolves to the nodes of each block put in (see insertChunks).
  */
 async function insertBlocks(preview, blocks, before, after, options) {
-  if (blocks.length <= CHUNK_BLOCKS && (before || after)) {
+  const few = blocks.length <= CHUNK_BLOCKS && blocks.reduce((sum, html) => sum + html.length, 0) <= CHUNK_LENGTH;
+  if (few && (before || after)) {
     const groups = parseInto(document.createElement('div'), blocks);
     const nodes = groups.flat();
     placeBetween(preview, nodes, before, after);
