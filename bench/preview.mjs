@@ -4,8 +4,9 @@
 // timers meanwhile; then every pathological input of the render benchmark: how
 // it ends (rendered, error paragraph, or out-of-date notice at the deadline),
 // when, and the longest timer stall, the editor's first frame of the text
-// apart; last, edits that renumber the headings of a long document (its ids
-// count up through repeated names).
+// apart; edits that renumber the headings of a long document (its ids count up
+// through repeated names); last, jumps far into a long document, the preview
+// following the editor.
 // Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
 import { keys, launchScrivlet } from '../tests/e2e/harness/index.js';
 import { loadEditorText } from '../tests/browser/editor-cases.js';
@@ -136,12 +137,48 @@ async function benchRenumbering(app) {
   }
 }
 
+// The editor's view sent to a far place, as a scroll-bar drag or Ctrl+End would:
+// the longest stall of a 10 ms timer over the next second, while the editor
+// draws the lines there and the preview shows the blocks it scrolls to.
+async function benchJumps(app) {
+  console.log('\nJumps far into a document, the preview following: longest timer stall');
+  for (const [label, size] of SIZES.filter(([, bytes]) => bytes >= 1024 * 1024)) {
+    await loadDocument(app, mixedDocument(size, { rich: true }));
+    const stalls = [];
+    for (const where of [0.5, 1, 0.25]) {
+      stalls.push(
+        await app.execute(
+          (where) =>
+            new Promise((done) => {
+              let longest = 0;
+              let tick = performance.now();
+              const ticker = setInterval(() => {
+                const now = performance.now();
+                longest = Math.max(longest, now - tick - 10);
+                tick = now;
+              }, 10);
+              setTimeout(() => {
+                clearInterval(ticker);
+                done(longest);
+              }, 1000);
+              const editor = document.getElementById('editor');
+              editor.scrollTop = where * editor.view.scrollDOM.scrollHeight;
+            }),
+          where,
+        ),
+      );
+    }
+    row(label, `to the middle, the end, a quarter: ${stalls.map((ms) => ms.toFixed(0)).join(', ')} ms`);
+  }
+}
+
 const app = await launchScrivlet();
 try {
   await app.waitFor(() => document.getElementById('preview'), { timeout: 15000 });
   await benchKeystrokes(app);
   if (process.env.CASES !== '0') await benchPathological(app);
   await benchRenumbering(app);
+  await benchJumps(app);
 } finally {
   await app.quit();
 }
