@@ -131,7 +131,7 @@ test('a line a megabyte long shows its beginning under a bar, whose button shows
         ems: paragraph.querySelectorAll('em').length,
         startsRight: paragraph.textContent.startsWith('word em word em'),
         bar: content.querySelector('.preview-cut')?.textContent ?? null,
-        after: content.querySelector('p:last-child').textContent,
+        after: [...content.querySelectorAll('p')].at(-1).textContent,
       };
     });
   const cut = await shown();
