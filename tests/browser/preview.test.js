@@ -399,6 +399,28 @@ describe('long documents', () => {
     await page.emulateMedia({ media: null });
   });
 
+  test('a scroll shows the chunks it brings near the view and hides those it leaves far', async () => {
+    await load(text);
+    const settle = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page.evaluate(() => { document.getElementById('preview').scrollTop = 0; });
+    await settle();
+    await page.evaluate(() => {
+      const preview = document.getElementById('preview');
+      preview.scrollTop = preview.scrollHeight / 2;
+    });
+    await settle();
+    const shown = (await chunkStates()).flatMap((state, index) => (state.shown ? [index] : []));
+    assert.ok(shown.length >= 1 && shown.length <= 3 && shown.every((index) => index >= 8 && index <= 16), JSON.stringify(shown));
+    // What the view holds is blocks, not a stand-in.
+    const atCentre = await page.evaluate(() => {
+      const preview = document.getElementById('preview');
+      const box = preview.getBoundingClientRect();
+      const element = preview.shadowRoot.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return element.closest('.preview-chunk')?.classList.contains('far') ?? 'not in a chunk';
+    });
+    assert.equal(atCentre, false);
+  });
+
   test('a new long preview goes in a few chunks at a time, the page getting its turn in between', async () => {
     const long = Array.from({ length: 20000 }, (_, i) => `## Part ${i}\n\nText ${i} with *emphasis* and \`code\`.`).join('\n\n');
     await load('');

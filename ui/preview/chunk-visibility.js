@@ -1,7 +1,9 @@
 // Which chunks of the preview (see preview-blocks.js) show their blocks: those
 // within a screen and a half of the view. The others stand in with their height,
 // so a long document costs the engine's styles and layout a few screens of
-// blocks instead of all of them.
+// blocks instead of all of them. They are checked once per frame after a scroll
+// or a change of size or chunks: an intersection observer would measure every
+// chunk at every frame, 2 ms a frame with the 2,000 chunks of a 10 MB document.
 
 const CHUNK_CLASS = 'preview-chunk';
 const CHUNK_SELECTOR = `.${CHUNK_CLASS}`;
@@ -10,7 +12,9 @@ const NEAR_SCREENS = 1.5;
 
 let scroller = null;
 let content = null;
-let observer = null;
+// The chunks showing their blocks: the only ones that can have gone far.
+const shown = new Set();
+let checkPending = false;
 
 export const isChunk = (node) => node.nodeType === Node.ELEMENT_NODE && node.classList.contains(CHUNK_CLASS);
 
@@ -23,6 +27,7 @@ function showChunk(chunk) {
   if (!chunk.classList.contains(FAR)) return false;
   const before = chunk.getBoundingClientRect();
   chunk.classList.remove(FAR);
+  shown.add(chunk);
   if (before.bottom <= scroller.getBoundingClientRect().top) {
     scroller.scrollTop += chunk.getBoundingClientRect().height - before.height;
   }
@@ -32,6 +37,7 @@ function showChunk(chunk) {
 function hideChunk(chunk, height) {
   chunk.style.setProperty('--chunk-height', `${height}px`);
   chunk.classList.add(FAR);
+  shown.delete(chunk);
 }
 
 /** A new, empty chunk: showing its blocks, or hidden behind a stand-in `height` px high if given. */
@@ -42,23 +48,14 @@ export function createChunk(height = null) {
   return chunk;
 }
 
-function onEntries(entries) {
-  for (const { target, isIntersecting, boundingClientRect } of entries) {
-    if (!target.isConnected) continue;
-    if (isIntersecting) showChunk(target);
-    else if (!target.classList.contains(FAR)) hideChunk(target, boundingClientRect.height);
-  }
-}
-
 /**
  * Shows the chunks of `chunks` (in document order) near the view now, without
- * waiting for the observer's report, which comes a frame late. Returns how many
- * it showed.
+ * waiting for the check at the next frame. Returns how many it showed.
  */
 function showNear(chunks) {
   if (chunks.length === 0) return 0; // asking for the view would lay the page out for nothing
   const view = scroller.getBoundingClientRect();
-  if (view.height === 0) return 0; // the preview is hidden: the observer reports once it shows
+  if (view.height === 0) return 0; // the preview is hidden: checked once it shows
   const reach = view.height * NEAR_SCREENS;
   let low = 0;
   let high = chunks.length;
@@ -80,25 +77,56 @@ export function showChunksInView() {
   return content ? showNear([...content.children]) : 0;
 }
 
+/** Hides the shown chunks that are far from the view now, and shows those near it. */
+function checkChunks() {
+  checkPending = false;
+  const view = scroller.getBoundingClientRect();
+  if (view.height === 0) return; // the preview is hidden: checked again once it shows
+  const reach = view.height * NEAR_SCREENS;
+  // All measured before any is hidden: each hiding would have the next measure lay the page out again.
+  const far = [];
+  for (const chunk of shown) {
+    if (!chunk.isConnected) {
+      shown.delete(chunk);
+      continue;
+    }
+    const box = chunk.getBoundingClientRect();
+    if (box.bottom < view.top - reach || box.top > view.bottom + reach) far.push([chunk, box.height]);
+  }
+  for (const [chunk, height] of far) hideChunk(chunk, height);
+  showChunksInView();
+}
+
+function checkChunksSoon() {
+  if (checkPending) return;
+  checkPending = true;
+  requestAnimationFrame(checkChunks);
+}
+
 function onMutations(records) {
   const added = [];
   for (const record of records) {
-    for (const node of record.removedNodes) if (isChunk(node)) observer.unobserve(node);
+    for (const node of record.removedNodes) shown.delete(node);
     for (const node of record.addedNodes) {
       if (!isChunk(node) || !node.isConnected) continue;
-      observer.observe(node);
       if (node.classList.contains(FAR)) added.push(node);
+      else shown.add(node);
     }
   }
   // New chunks arrive hidden.
   showNear(added);
+  checkChunksSoon();
 }
 
 /** Starts watching the chunks of `content`, shown in the scrolling element `view`. */
 export function watchChunks(view, documentContainer) {
   scroller = view;
   content = documentContainer;
-  observer = new IntersectionObserver(onEntries, { root: view, rootMargin: `${NEAR_SCREENS * 100}% 0px` });
+  scroller.addEventListener('scroll', checkChunksSoon, { passive: true });
+  // The view shown or resized, or chunks grown or shrunk by an edit, bring others near or far.
+  const resizes = new ResizeObserver(checkChunksSoon);
+  resizes.observe(view);
+  resizes.observe(documentContainer);
   new MutationObserver(onMutations).observe(documentContainer, { childList: true });
 }
 
