@@ -2,8 +2,8 @@
 // within a screen and a half of the view. The others stand in with their height,
 // so a long document costs the engine's styles and layout a few screens of
 // blocks instead of all of them. They are checked once per frame after a scroll
-// or a change of size or chunks: an intersection observer would measure every
-// chunk at every frame, 2 ms a frame with the 2,000 chunks of a 10 MB document.
+// or a change of size or chunks: an intersection observer measured every chunk
+// at every frame, 3 ms more per frame with the 2,000 chunks of a 10 MB document.
 
 const CHUNK_CLASS = 'preview-chunk';
 const CHUNK_SELECTOR = `.${CHUNK_CLASS}`;
