@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "scrivlet/core/utf8.h"
 #include "temp_folder.h"
 
 namespace scrivlet {
@@ -35,6 +36,29 @@ TEST(ReadDocumentText, ReadsTextAndItsStamp) {
     EXPECT_EQ(read.value().text, "# Hi\r\n\xEF\xBF\xBD");
     EXPECT_EQ(read.value().stamp.size, 10);
     EXPECT_EQ(stampOf(file), read.value().stamp);
+}
+
+TEST(ReadDocumentText, HandsTheTextOnInPartsAsItIsRead) {
+    TempFolder folder;
+    // A few parts long, with characters of three bytes cut by the ends of the reads.
+    std::string bytes = "\xEF\xBB\xBF";
+    for (int i = 0; i < 1'000'000; ++i) {
+        bytes += i % 7 == 0 ? "\xE2\x82\xAC" : "a";
+    }
+    bytes += "\xFF";
+    const std::string file = folder.write("long.md", bytes);
+    std::vector<std::string> parts;
+    Result<DocumentText> read =
+        readDocumentText(file, [&](std::string_view part) { parts.emplace_back(part); });
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_GT(parts.size(), 1u);
+    std::string joined;
+    for (const std::string& part : parts) {
+        EXPECT_EQ(toValidUtf8(part), part);
+        joined += part;
+    }
+    EXPECT_EQ(joined, read.value().text);
+    EXPECT_EQ(read.value().text, bytes.substr(3, bytes.size() - 4) + "\xEF\xBF\xBD");
 }
 
 TEST(ReadDocumentText, RefusesWhatIsNoTextDocument) {

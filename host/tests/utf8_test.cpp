@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace scrivlet {
 namespace {
 
 std::string decode(std::string_view bytes) {
-    return decodeDocumentText({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    DocumentTextDecoder decoder;
+    decoder.decodeMore(bytes, true);
+    return decoder.finish(std::string(bytes));
 }
 
 #define FFFD "\xEF\xBF\xBD"
@@ -37,27 +41,36 @@ TEST(DocumentText, DecodesUtf8AsTheWebEngineDoes) {
     }
 }
 
-TEST(Utf8PartEnds, CutsBetweenCharactersOnly) {
-    const std::string euro = "\xE2\x82\xAC";       // three bytes
-    const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
-    const struct {
-        std::string text;
-        std::size_t partBytes;
-        std::vector<std::size_t> ends;
-    } cases[] = {
-        {"", 4, {}},
-        {"abcdefghij", 4, {4, 8, 10}},
-        {"abcd", 4, {4}},
-        {"ab" + euro + "cd", 4, {2, 6, 7}},  // the euro sign would straddle the first cut
-        {euro + euro, 3, {3, 6}},
-        {smile + smile, 5, {4, 8}},
-        {smile + "a", 2, {4, 5}},  // a character longer than a part goes whole
-        {"a\r\nb", 2, {2, 4}},     // line breaks are text like any other
-        {"abc", 0, {1, 2, 3}},
+// Bytes given a few at a time give the text they give at once, whatever the cuts.
+TEST(DocumentTextDecoder, DecodesBytesAsTheyComeAsAllAtOnce) {
+    const std::string inputs[] = {
+        "\xEF\xBB\xBF# Title \xC3\xA9",
+        "\xEF\xBB",  // the beginning of a byte-order mark only
+        "ab\xEF\xBB\xBF",
+        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80!",
+        "a\xFF"
+        "b\xE2\x82"
+        "x\xF0\x9F\x98",
+        "\xE0\x80\xE2\xC3\xA9\xF4\x90\x80\x80\xED\xA0\x80z",
+        "\xC0\xAF\x80\x80\xF0",
     };
-    for (const auto& [text, partBytes, ends] : cases) {
-        EXPECT_EQ(utf8PartEnds(text, partBytes), ends)
-            << testing::PrintToString(text) << " in parts of " << partBytes;
+    for (const std::string& input : inputs) {
+        const std::string whole = decode(input);
+        for (std::size_t step = 1; step <= input.size(); ++step) {
+            DocumentTextDecoder decoder;
+            std::string seen;
+            for (std::size_t read = 0; read < input.size();) {
+                read = std::min(input.size(), read + step);
+                const std::string_view text = decoder.decodeMore(
+                    std::string_view(input).substr(0, read), read == input.size());
+                // Whole characters only: each part is valid on its own.
+                EXPECT_EQ(toValidUtf8(text), text) << testing::PrintToString(input);
+                seen += text;
+            }
+            EXPECT_EQ(seen, whole) << testing::PrintToString(input) << " by " << step;
+            EXPECT_EQ(decoder.finish(std::string(input)), whole)
+                << testing::PrintToString(input) << " by " << step;
+        }
     }
 }
 

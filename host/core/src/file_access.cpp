@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -26,6 +27,9 @@ Error writeFailure(const std::string& path, const std::string& reason) {
 std::string systemError(int code) {
     return std::strerror(code);
 }
+
+// Read and handed on in parts this long: work on the first can start while the rest is read.
+constexpr std::size_t kReadPartBytes = 512 * 1024;
 
 FileStamp stampFrom(const struct stat& info) {
     return FileStamp{
@@ -89,7 +93,7 @@ Result<void> writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFa
 
 }  // namespace
 
-Result<DocumentText> readDocumentText(const std::string& path) {
+Result<DocumentText> readDocumentText(const std::string& path, const TextReceiver& onText) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         return openFailure(path, systemError(errno));
@@ -110,26 +114,38 @@ Result<DocumentText> readDocumentText(const std::string& path) {
     std::string bytes;
     reserveLarge(bytes, static_cast<std::size_t>(info.st_size));
     bytes.resize(static_cast<std::size_t>(info.st_size));
+    DocumentTextDecoder decoder;
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    bool complete = false;
+    while (!complete) {
+        const std::size_t wanted = std::min(kReadPartBytes, bytes.size() - filled);
+        const ssize_t got = wanted == 0 ? 0 : ::read(fd.get(), bytes.data() + filled, wanted);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             return openFailure(path, systemError(errno));
         }
-        if (got == 0) {
-            break;  // the file shrank while it was read
+        // Short of the size it had, the file shrank while it was read.
+        complete = got == 0 || filled + static_cast<std::size_t>(got) == bytes.size();
+        // A NUL byte anywhere: the page's text could not hold the rest, and a save would cut it
+        // off. Text given out before one is found is to be dropped with the failure.
+        if (std::memchr(bytes.data() + filled, 0, static_cast<std::size_t>(got)) != nullptr) {
+            return openFailure(path, "the file holds binary data, not text");
         }
         filled += static_cast<std::size_t>(got);
+        const std::string_view text =
+            decoder.decodeMore(std::string_view(bytes).substr(0, filled), complete);
+        if (!text.empty()) {
+            onText(text);
+        }
     }
     bytes.resize(filled);
-    // A NUL byte anywhere: the page's text could not hold the rest, and a save would cut it off.
-    if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
-        return openFailure(path, "the file holds binary data, not text");
-    }
-    return DocumentText{.text = decodeDocumentText(std::move(bytes)), .stamp = stampFrom(info)};
+    return DocumentText{.text = decoder.finish(std::move(bytes)), .stamp = stampFrom(info)};
+}
+
+Result<DocumentText> readDocumentText(const std::string& path) {
+    return readDocumentText(path, [](std::string_view) {});
 }
 
 std::optional<FileStamp> stampOf(const std::string& path) {

@@ -1,7 +1,5 @@
 #include "scrivlet/core/utf8.h"
 
-#include <algorithm>
-
 #include "scrivlet/core/large_buffers.h"
 
 namespace scrivlet {
@@ -103,6 +101,33 @@ std::string repaired(std::string_view bytes, std::size_t invalid) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// How long a sequence with this lead byte is when well formed; 1 for any other byte.
+std::size_t nominalLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+}
+
+// Where the bytes end but for a sequence begun in the last three of them that they cut short. A
+// sequence never reaches past a lead byte, so every earlier one decodes as it would in the whole.
+std::size_t endOfWholeSequences(std::string_view bytes) {
+    const std::size_t end = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= end; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[end - back]);
+        if (byte < 0x80) {
+            return end;
+        }
+        if (byte >= 0xC0) {
+            return nominalLength(byte) > back ? end - back : end;
+        }
+    }
+    return end;
+}
+
 }  // namespace
 
 std::string toValidUtf8(std::string_view bytes) {
@@ -115,40 +140,40 @@ std::string toValidUtf8(std::string&& bytes) {
     return invalid == std::string_view::npos ? std::move(bytes) : repaired(bytes, invalid);
 }
 
-std::string decodeDocumentText(std::span<const std::uint8_t> bytes) {
-    return decodeDocumentText(
-        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::string decodeDocumentText(std::string&& bytes) {
-    if (std::string_view(bytes).starts_with(kByteOrderMark)) {
-        bytes.erase(0, kByteOrderMark.size());
-    }
-    return toValidUtf8(std::move(bytes));
-}
-
-std::vector<std::size_t> utf8PartEnds(std::string_view text, std::size_t partBytes) {
-    const auto continues = [&](std::size_t at) {
-        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-    };
-    std::vector<std::size_t> ends;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = std::min(text.size(), start + std::max<std::size_t>(partBytes, 1));
-        while (end > start && continues(end)) {
-            --end;
+std::string_view DocumentTextDecoder::decodeMore(std::string_view bytes, bool complete) {
+    if (!started_) {
+        // Not yet known to be a byte-order mark or not.
+        if (!complete && bytes.size() < kByteOrderMark.size()) {
+            return {};
         }
-        // A character longer than a part goes whole.
-        if (end == start) {
-            end = start + 1;
-            while (continues(end)) {
-                ++end;
-            }
-        }
-        ends.push_back(end);
-        start = end;
+        started_ = true;
+        start_ = decoded_ = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     }
-    return ends;
+    const std::size_t end = complete ? bytes.size() : endOfWholeSequences(bytes);
+    const std::string_view added = bytes.substr(decoded_, end - decoded_);
+    const std::size_t textBefore = repairing_ ? repaired_.size() : decoded_ - start_;
+    decoded_ = end;
+    if (!repairing_) {
+        const std::size_t invalid = firstInvalid(added);
+        if (invalid == std::string_view::npos) {
+            return added;
+        }
+        repairing_ = true;
+        reserveLarge(repaired_, bytes.size());
+        repaired_.append(bytes.substr(start_, textBefore + invalid));
+        appendValid(repaired_, added, invalid);
+    } else {
+        appendValid(repaired_, added, 0);
+    }
+    return std::string_view(repaired_).substr(textBefore);
 }
 
+std::string DocumentTextDecoder::finish(std::string&& bytes) {
+    if (repairing_) {
+        return std::move(repaired_);
+    }
+    bytes.resize(decoded_);
+    bytes.erase(0, start_);
+    return std::move(bytes);
+}
 }  // namespace scrivlet

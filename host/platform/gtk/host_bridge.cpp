@@ -27,8 +27,6 @@ namespace {
 constexpr char kHandlerName[] = "scrivletBridge";
 // A page that has not answered whether it may close by then is taken to be stuck.
 constexpr gint64 kCloseAnswerTimeoutUs = 5 * G_USEC_PER_SEC;
-// Each part of a text sent to the page costs a call, and the page waits for the first one.
-constexpr std::size_t kTextPartBytes = 512 * 1024;
 
 std::string stampJson(const FileStamp& stamp) {
     // Nanoseconds exceed what a page number holds exactly: sent as text.
@@ -191,22 +189,22 @@ void HostBridge::handle(const BridgeRequest& request, Call call) {
             showMessageBox(window_, kProductName, request.text, [call] { call.succeed("null"); });
             return;
         case BridgeOp::ReadTextFromPath: {
-            Result<DocumentText> read = readDocumentText(request.path);
+            // The text goes as it is read; on a failure, the page drops the parts it got.
+            std::size_t parts = 0;
+            Result<DocumentText> read = readDocumentText(request.path, [&](std::string_view part) {
+                deliverTextPart(request.textId, part);
+                ++parts;
+            });
             if (!read) {
                 call.fail(read.error().message);
                 return;
             }
             knownPaths_.insert(request.path);
-            // Kept first, so that a later save can send only what changed since.
+            // Kept, so that a later save can send only what changed since.
             const std::uint64_t copy = textCopies_.keep(request.path, std::move(read.value().text));
-            Result<std::size_t> parts = deliverText(request.textId, *textCopies_.find(copy));
-            if (!parts) {
-                call.fail(parts.error().message);
-                return;
-            }
-            // Answered at once: the answer reaches the page after the parts sent before it, and
-            // the page checks that all of them came.
-            call.succeed(readJson(read.value().stamp, copy, parts.value()));
+            // The answer reaches the page after the parts sent before it, and the page checks
+            // that all of them came.
+            call.succeed(readJson(read.value().stamp, copy, parts));
             return;
         }
         case BridgeOp::WriteTextToPath: {
@@ -416,33 +414,21 @@ GVariant* takeAsStringValue(std::string part) {
 
 }  // namespace
 
-// A document's text goes to the page in parts, each a function argument (a reply or a response
-// body carries ten megabytes several times slower), tagged with the id the page chose. While the
-// page makes the editor's lines of one part, the next is on its way, and the engine reuses its
-// buffers from part to part: a 10 MB text is in the editor in about half the time it took in one
-// piece.
-Result<std::size_t> HostBridge::deliverText(const std::string& id, std::string_view text) {
-    // A string value ends at its first NUL byte: a text cut there must not pass for the whole.
-    if (text.find('\0') != std::string_view::npos) {
-        return Error{"bridge: the text holds a NUL byte"};
-    }
-    const std::vector<std::size_t> ends = utf8PartEnds(text, kTextPartBytes);
+// A document's text goes to the page in parts as the file is read, each a function argument (a
+// reply or a response body carries ten megabytes several times slower), tagged with the id the
+// page chose. While the page makes the editor's lines of one part, the next is read and on its
+// way: a 10 MB text is in the editor in about half the time it took in one piece.
+void HostBridge::deliverTextPart(const std::string& id, std::string_view part) {
     constexpr char kDeliver[] =
         "document.dispatchEvent(new MessageEvent('scrivlet-bridge-text', "
         "{ data: text, lastEventId: id })); return true;";
-    std::size_t start = 0;
-    for (const std::size_t end : ends) {
-        GVariantDict arguments;
-        g_variant_dict_init(&arguments, nullptr);
-        g_variant_dict_insert_value(&arguments, "id", g_variant_new_string(id.c_str()));
-        g_variant_dict_insert_value(
-            &arguments, "text", takeAsStringValue(std::string(text.substr(start, end - start))));
-        webkit_web_view_call_async_javascript_function(
-            view_, kDeliver, -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr,
-            cancellable_.get(), onPartDelivered, nullptr);
-        start = end;
-    }
-    return ends.size();
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert_value(&arguments, "id", g_variant_new_string(id.c_str()));
+    g_variant_dict_insert_value(&arguments, "text", takeAsStringValue(std::string(part)));
+    webkit_web_view_call_async_javascript_function(
+        view_, kDeliver, -1, g_variant_dict_end(&arguments), kBridgeWorld, nullptr,
+        cancellable_.get(), onPartDelivered, nullptr);
 }
 
 bool HostBridge::hasHostEventListener(std::string_view name) const {

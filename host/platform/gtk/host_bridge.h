@@ -48,8 +48,8 @@ class HostBridge {
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void handle(const BridgeRequest& request, Call call);
     bool serve(WebKitURISchemeRequest* request, std::string_view path);
-    // Sends `text` to the page in parts under `id`; the number of parts, or why it cannot go.
-    Result<std::size_t> deliverText(const std::string& id, std::string_view text);
+    // Sends a part of a text to the page under `id`: valid UTF-8 without a NUL byte.
+    void deliverTextPart(const std::string& id, std::string_view part);
     void askPageBeforeClosing();
     void closeWindow();
     std::vector<std::string> imageFolders() const;

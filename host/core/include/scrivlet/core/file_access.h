@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scrivlet/core/result.h"
@@ -25,9 +27,14 @@ struct DocumentText {
     FileStamp stamp;
 };
 
+// Sees a document's text as it is read, in parts of whole characters; a view lasts for the call.
+using TextReceiver = std::function<void(std::string_view text)>;
+
 // Reads a whole document file. A folder, a missing or unreadable path, a file above 64 MB and a
 // file holding a NUL byte (binary data) fail with "failed to open file at path: <path> with error:
-// <reason>".
+// <reason>". `onText` sees the text part by part as it is read, so that work on it can start
+// before the end; on a failure, the parts it saw are to be dropped.
+Result<DocumentText> readDocumentText(const std::string& path, const TextReceiver& onText);
 Result<DocumentText> readDocumentText(const std::string& path);
 
 // The stamp of the file at `path`, or nullopt when nothing is there.

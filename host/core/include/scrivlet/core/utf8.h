@@ -1,10 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace scrivlet {
 
@@ -14,14 +11,25 @@ std::string toValidUtf8(std::string_view bytes);
 // The same, keeping the buffer when it is valid already: no copy of a large text.
 std::string toValidUtf8(std::string&& bytes);
 
-// A document file's text: UTF-8 with invalid bytes as U+FFFD and a leading byte-order mark
-// dropped. Line breaks are left as they are; the editor normalises them.
-std::string decodeDocumentText(std::span<const std::uint8_t> bytes);
-std::string decodeDocumentText(std::string&& bytes);
+// Decodes a document file's bytes as they are read: UTF-8 with invalid bytes as U+FFFD and a
+// leading byte-order mark dropped; line breaks are left as they are (the editor normalises them). A
+// character cut by the end of the bytes so far waits for the rest, so the text is the same however
+// the bytes come.
+class DocumentTextDecoder {
+  public:
+    // `bytes` are all the bytes read so far, the earlier ones unchanged since the last call, and
+    // `complete` says no more will come. Returns the text they add that later bytes cannot change
+    // (whole characters, maybe none); the view lasts until the next call.
+    std::string_view decodeMore(std::string_view bytes, bool complete);
+    // The whole text, once the last call was complete; `bytes` are the ones given to it.
+    std::string finish(std::string&& bytes);
 
-// Where to cut UTF-8 text into parts of at most `partBytes` bytes without cutting a character
-// (a part is longer only when one character is): the end of each part, the last one the text's
-// end. An empty text has no parts.
-std::vector<std::size_t> utf8PartEnds(std::string_view text, std::size_t partBytes);
+  private:
+    bool started_ = false;     // whether the byte-order mark was looked for
+    std::size_t start_ = 0;    // where the text starts: after a byte-order mark
+    std::size_t decoded_ = 0;  // how many of the bytes are decoded
+    bool repairing_ = false;   // a byte was ill-formed: the text is repaired_, not the bytes
+    std::string repaired_;
+};
 
 }  // namespace scrivlet
