@@ -123,17 +123,18 @@ function finish(data) {
 /** Keeps the block list a result gives or changes; the result with the list in full. */
 function withBlockList(id, result) {
   if (result.blocks) {
-    const bare = unpackBlocks(result.blocks);
-    blockList = { id, bare, wrapped: bare.map(wrapTables) };
+    const { bare, wrapped } = unpackBlocks(result.blocks);
+    blockList = { id, bare, wrapped };
     return { blocks: bare };
   } else if (result.splice) {
-    const splice = { ...result.splice, blocks: unpackBlocks(result.splice.blocks) };
+    const { bare: blocks, wrapped } = unpackBlocks(result.splice.blocks);
+    const splice = { ...result.splice, blocks };
     blockList = {
       id,
       // Changed in place: no one else holds it (lastBare goes with lastText).
       bare: spliceInPlace(blockList.bare, splice),
       // A new list: the preview keeps the one it shows, and compares the next with it.
-      wrapped: applySplice(blockList.wrapped, { ...splice, blocks: splice.blocks.map(wrapTables) }),
+      wrapped: applySplice(blockList.wrapped, { ...splice, blocks: wrapped }),
     };
     return { blocks: blockList.bare };
   } else if (!result.unchanged) {

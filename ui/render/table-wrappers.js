@@ -2,3 +2,6 @@
 export function wrapTables(html) {
   return html.replaceAll('<table>', '<div class="table-wrapper"><table>').replaceAll('</table>', '</table></div>');
 }
+
+/** False only for HTML that wrapTables leaves as it is. */
+export const holdsTableTag = (html) => html.includes('table>');
