@@ -103,18 +103,16 @@ function checkChunksSoon() {
   requestAnimationFrame(checkChunks);
 }
 
+// New chunks arrive hidden; those near the view show before the next paint. Not
+// at once: measuring where they are would lay the page out in the task that put
+// them in, on top of the layout the frame does anyway.
 function onMutations(records) {
-  const added = [];
   for (const record of records) {
     for (const node of record.removedNodes) shown.delete(node);
     for (const node of record.addedNodes) {
-      if (!isChunk(node) || !node.isConnected) continue;
-      if (node.classList.contains(FAR)) added.push(node);
-      else shown.add(node);
+      if (isChunk(node) && node.isConnected && !node.classList.contains(FAR)) shown.add(node);
     }
   }
-  // New chunks arrive hidden.
-  showNear(added);
   checkChunksSoon();
 }
 
