@@ -111,7 +111,8 @@ export function loadEditorText(text) {
     const onUpdate = () => {
       if (performance.now() - loaded < 150) return;
       window.removeEventListener('preview-updated', onUpdate);
-      done();
+      // The chunks near the view show before the next paint.
+      requestAnimationFrame(() => done());
     };
     window.addEventListener('preview-updated', onUpdate);
     document.getElementById('editor').value = text;
