@@ -287,6 +287,35 @@ describe('gutter, statistics and caret', () => {
     for (const top of [tops.scrolledTop, tops.hiddenTop]) assert.ok(Math.abs(top - 3000) < 30, JSON.stringify(tops));
   });
 
+  test('the text read after edits near each other and far apart holds every one of them', async () => {
+    // Long enough for edits at both ends to lie too far apart to be read from the lines between.
+    await load('line one\n'.repeat(20_000));
+    const reads = await page.evaluate(() => {
+      const editor = document.getElementById('editor');
+      const pairs = [];
+      const read = () => pairs.push([editor.value, editor.view.state.doc.toString()]);
+      const end = () => editor.view.state.doc.length;
+      for (const edit of [
+        { from: 90, to: 90, insert: 'a' },
+        { from: 91, to: 91, insert: 'b' },
+        { from: 40, to: 45, insert: '' },
+        { from: 3, to: 3, insert: '\n😀\n' },
+      ]) {
+        editor.applyEdit(edit);
+        read();
+      }
+      editor.applyEdit({ from: end(), to: end(), insert: 'far end' });
+      read();
+      editor.applyEdit({ from: 10, to: 10, insert: 'near start' });
+      editor.undo();
+      read();
+      editor.applyEdit({ from: end() - 3, to: end(), insert: '' });
+      read();
+      return pairs.map(([value, text]) => [value === text, value.length, text.length]);
+    });
+    for (const [index, [same, length, expected]] of reads.entries()) assert.ok(same, `read ${index}: ${length} for ${expected}`);
+  });
+
   test('the text read after edits left unread holds every one of them, undone ones too', async () => {
     await load('line one\n'.repeat(500));
     const [read, joined] = await page.evaluate(() => {

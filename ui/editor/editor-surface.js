@@ -21,6 +21,10 @@ import { UNCHANGED, joinChanges } from '../core/text-change.js';
 
 export { createEditorDocument, EditorDocument };
 
+// Up to this much text changed since the base text is read from the editor's lines
+// when the text is read (see #textOfDoc); past it the text is made anew.
+const SPAN_FROM_LINES = 64 * 1024;
+
 // Display settings shared by every document shown.
 const display = { lineNumbers: true, wrap: true, placeholder: '' };
 
@@ -98,6 +102,9 @@ export class EditorSurface extends HTMLElement {
   #textOf = null;
   // Where the text changed since takeChange() was last called.
   #changeSinceTaken = null;
+  // The text of a document read before, and the edits made since it up to `#pendingDoc`.
+  #base = '';
+  #baseDoc = null;
   #pending = null;
   #pendingDoc = null;
   #atTop = null;
@@ -154,14 +161,13 @@ export class EditorSurface extends HTMLElement {
     return this.#view?.state ?? this.#waiting?.state ?? null;
   }
 
-  // Collects the edits made since the text was last read, to apply when it is read
-  // next: slicing and joining a string costs about a copy of it, while joining the
-  // editor's lines anew costs over 10 ms a megabyte in JavaScriptCore. Applying them
-  // only then spares typing a copy of a large text per key.
+  // Collects the edits made since the base text, to apply when the text is read next:
+  // joining the editor's lines anew costs over 10 ms a megabyte in JavaScriptCore.
+  // Applying them only then spares typing a copy of a large text per key.
   #followText(transactions) {
     for (const transaction of transactions) {
       if (!transaction.docChanged) continue;
-      const known = this.#pending ? this.#pendingDoc : this.#textOf;
+      const known = this.#pending ? this.#pendingDoc : this.#baseDoc;
       if (transaction.startState.doc !== known) {
         this.#pending = null;
         this.#pendingDoc = null;
@@ -195,24 +201,57 @@ export class EditorSurface extends HTMLElement {
     return change;
   }
 
+  // The text around the edits since the base is sliced from the base, which costs nothing
+  // once the base is one flat string; only the span they changed comes from the editor's
+  // lines. Slicing the text last read instead would have the engine copy it whole first
+  // (30 to 85 ms at 10 MB), after every pause in typing. Edits far apart make the text
+  // from the base and their insertions, and it becomes the base.
   #textOfDoc(doc) {
     if (doc === this.#textOf) return this.#text;
     let text;
-    if (this.#pending && doc === this.#pendingDoc) {
-      text = this.#text;
-      let shift = 0;
-      this.#pending.iterChanges((fromA, toA, fromB, toB, inserted) => {
-        text = text.slice(0, fromA + shift) + inserted.toString() + text.slice(toA + shift);
-        shift += toB - fromB - (toA - fromA);
-      });
+    if (doc === this.#baseDoc) {
+      text = this.#base;
+    } else if (this.#pending && doc === this.#pendingDoc) {
+      text = this.#withPendingEdits(doc);
     } else {
       text = doc.toString();
+      this.#rebase(text, doc);
     }
     this.#text = text;
     this.#textOf = doc;
+    return text;
+  }
+
+  #withPendingEdits(doc) {
+    const base = this.#base;
+    let from = Infinity;
+    let lastTo = 0;
+    this.#pending.iterChangedRanges((fromA, toA) => {
+      from = Math.min(from, fromA);
+      lastTo = Math.max(lastTo, toA);
+    });
+    // Edits undone before the text was read leave it as it was.
+    if (from === Infinity) return base;
+    const after = base.length - lastTo;
+    if (doc.length - after - from <= SPAN_FROM_LINES) {
+      return base.slice(0, from) + doc.sliceString(from, doc.length - after) + base.slice(lastTo);
+    }
+    let text = '';
+    let kept = 0;
+    this.#pending.iterChanges((fromA, toA, fromB, toB, inserted) => {
+      text += base.slice(kept, fromA) + inserted.toString();
+      kept = toA;
+    });
+    text += base.slice(kept);
+    this.#rebase(text, doc);
+    return text;
+  }
+
+  #rebase(text, doc) {
+    this.#base = text;
+    this.#baseDoc = doc;
     this.#pending = null;
     this.#pendingDoc = null;
-    return text;
   }
 
   #announceInput(inputType, transaction = null) {
@@ -332,8 +371,7 @@ export class EditorSurface extends HTMLElement {
     if (doc.knownText !== null) {
       this.#text = doc.knownText;
       this.#textOf = doc.state.doc;
-      this.#pending = null;
-      this.#pendingDoc = null;
+      this.#rebase(doc.knownText, doc.state.doc);
     }
     this.#changeSinceTaken = null;
     if (this.#view) this.#putInView(doc);
