@@ -96,6 +96,20 @@ describe('documents and files', () => {
     await app.waitFor(() => document.querySelector('.toast')?.textContent === 'Apertura cancelada');
   });
 
+  test('a file found to be binary past its first parts opens nothing and leaves the editor as it was', async () => {
+    // The host sends the text as it reads it: a NUL byte a megabyte in comes after parts went out.
+    const file = join(folder, 'late-nul.md');
+    await writeFile(file, `${'# a\n\ntext line\n'.repeat(80_000)}\0tail`);
+    await typeInEditor('kept');
+    await openByDialog(file);
+    await app.waitFor(() => document.querySelector('.toast')?.textContent.startsWith('Error al abrir: '));
+    assert.deepEqual(await toasts(app), [
+      `Error al abrir: failed to open file at path: ${file} with error: the file holds binary data, not text`,
+    ]);
+    assert.deepEqual(await tabNames(app), ['Sin título']);
+    assert.equal(await editorText(app), 'kept');
+  });
+
   test('refuses the 21st tab with the tab-limit error', async () => {
     for (let i = 0; i < 19; i++) await app.click('[data-action="new"]');
     await app.waitFor(() => document.querySelectorAll('#tab-bar .tab').length === 20);
