@@ -49,10 +49,12 @@ export function createChunk(height = null) {
 }
 
 /**
- * Shows the chunks of `chunks` (in document order) near the view now, without
- * waiting for the check at the next frame. Returns how many it showed.
+ * Shows the chunks near the view now, without waiting for the check at the next
+ * frame (after a scroll by script); returns how many it showed.
  */
-function showNear(chunks) {
+export function showChunksInView() {
+  // An array: a live list of the children walks them again for each look-up far from the last.
+  const chunks = content ? [...content.children] : [];
   if (chunks.length === 0) return 0; // asking for the view would lay the page out for nothing
   const view = scroller.getBoundingClientRect();
   if (view.height === 0) return 0; // the preview is hidden: checked once it shows
@@ -64,17 +66,11 @@ function showNear(chunks) {
     if (chunks[middle].getBoundingClientRect().bottom < view.top - reach) low = middle + 1;
     else high = middle;
   }
-  let shown = 0;
-  for (const chunk of chunks.slice(low)) {
-    if (chunk.getBoundingClientRect().top > view.bottom + reach) break;
-    if (showChunk(chunk)) shown++;
+  let count = 0;
+  for (let i = low; i < chunks.length && chunks[i].getBoundingClientRect().top <= view.bottom + reach; i++) {
+    if (showChunk(chunks[i])) count++;
   }
-  return shown;
-}
-
-/** Shows the chunks near the view now (after a scroll by script); returns how many it showed. */
-export function showChunksInView() {
-  return content ? showNear([...content.children]) : 0;
+  return count;
 }
 
 /** Hides the shown chunks that are far from the view now, and shows those near it. */

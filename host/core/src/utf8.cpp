@@ -176,4 +176,5 @@ std::string DocumentTextDecoder::finish(std::string&& bytes) {
     bytes.erase(0, start_);
     return std::move(bytes);
 }
+
 }  // namespace scrivlet
