@@ -504,7 +504,9 @@ describe('find panel', () => {
     assert.equal(await page.$eval('#editor', (e) => e.scrollTop), 0, 'line 5 is visible: no scrolling');
     await page.keyboard.press('Enter');
     // The current match is marked in the editor, a third of the way down, while the field keeps the focus.
-    const view = await page.$eval('#editor', (e) => {
+    // The editor scrolls in its next measuring frame.
+    const view = await page.$eval('#editor', async (e) => {
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
       const mark = e.querySelector('.cm-find-current')?.getBoundingClientRect();
       const box = e.querySelector('.cm-scroller').getBoundingClientRect();
       return {
