@@ -45,6 +45,11 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     target: 'es2022',
+    rolldownOptions: {
+      // The parser library under the editor's commands declares no side effects of its own, so it
+      // would be bundled whole although nothing of it runs: every start parses what is bundled.
+      treeshake: { moduleSideEffects: [{ test: /[\\/]node_modules[\\/]@lezer[\\/]/, sideEffects: false }] },
+    },
   },
   worker: { format: 'es' },
 });

@@ -62,12 +62,13 @@ export async function launchChromium() {
 
 /**
  * Serves the interface, opens it in a fresh page and waits for the first render.
- * `viewport` defaults to the host window's 1200 × 750. Console errors are collected in `errors`.
+ * `viewport` defaults to the host window's 1200 × 750; `locale` is the browser's own (its number
+ * format). Console errors are collected in `errors`.
  */
-export async function openApp({ viewport = { width: 1200, height: 750 }, storage } = {}) {
+export async function openApp({ viewport = { width: 1200, height: 750 }, storage, locale } = {}) {
   const server = await serveUi();
   const chrome = await launchChromium();
-  const context = await chrome.browser.newContext({ viewport });
+  const context = await chrome.browser.newContext({ viewport, ...(locale && { locale }) });
   if (storage) {
     await context.addInitScript((entries) => {
       if (!sessionStorage.getItem('__seeded')) {

@@ -398,6 +398,26 @@ describe('default start', () => {
   });
 });
 
+describe('a browser whose numbers have digits of their own', () => {
+  let app;
+  before(async () => {
+    app = await openApp({ locale: 'ar-EG' });
+  });
+  after(async () => {
+    assert.deepEqual(app?.errors, []);
+    await app?.close();
+  });
+
+  test('the character count takes the browser number format once the window has painted', async () => {
+    const zero = await app.page.evaluate(() => (0).toLocaleString());
+    assert.notEqual(zero, '0', 'the locale writes its own digits');
+    await app.page.waitForFunction((text) => document.getElementById('status-chars').textContent === text, `${zero} caracteres`);
+    await load(app.page, 'x'.repeat(12345));
+    const grouped = await app.page.evaluate(() => (12345).toLocaleString());
+    await app.page.waitForFunction((text) => document.getElementById('status-chars').textContent === text, `${grouped} caracteres`);
+  });
+});
+
 describe('start-up from stored preferences', () => {
   let app;
   before(async () => {

@@ -5,7 +5,38 @@
 // again after every key: 1 s and more per key at 1 MB in WebKitGTK.
 import { EditorSelection } from '@codemirror/state';
 import { EditorView, drawSelection, keymap, lineNumbers, placeholder } from '@codemirror/view';
-import { deleteCharBackwardStrict, redo, standardKeymap, undo } from '@codemirror/commands';
+import {
+  cursorCharLeft,
+  cursorCharRight,
+  cursorDocEnd,
+  cursorDocStart,
+  cursorGroupLeft,
+  cursorGroupRight,
+  cursorLineBoundaryBackward,
+  cursorLineBoundaryForward,
+  cursorLineDown,
+  cursorLineUp,
+  cursorPageDown,
+  cursorPageUp,
+  deleteGroupBackward,
+  deleteGroupForward,
+  redo,
+  selectAll,
+  selectCharLeft,
+  selectCharRight,
+  selectDocEnd,
+  selectDocStart,
+  selectGroupLeft,
+  selectGroupRight,
+  selectLineBoundaryBackward,
+  selectLineBoundaryForward,
+  selectLineDown,
+  selectLineUp,
+  selectPageDown,
+  selectPageUp,
+  undo,
+} from '@codemirror/commands';
+import { deleteCharacterBackward, deleteCharacterForward } from './character-deletion.js';
 import {
   EditorDocument,
   createEditorDocument,
@@ -33,11 +64,27 @@ const wrapFor = (wrap) => (wrap ? EditorView.lineWrapping : []);
 const placeholderFor = (text) => (text ? placeholder(text) : []);
 
 // Caret movement and deletion that know the whole text, not just the rows drawn
-// (PageDown, Ctrl+End, Ctrl+A). Enter is ours (list continuation), and Backspace
-// deletes one character, as in a text field.
+// (PageDown, Ctrl+End, Ctrl+A): the editor's standard keys of Windows and Linux. Enter is ours
+// (list continuation), and so are Backspace and Delete, which delete one character, as in a text
+// field.
 const movementKeys = keymap.of([
-  { key: 'Backspace', run: deleteCharBackwardStrict, shift: deleteCharBackwardStrict },
-  ...standardKeymap.filter((binding) => binding.key !== 'Enter' && binding.key !== 'Backspace'),
+  { key: 'ArrowLeft', run: cursorCharLeft, shift: selectCharLeft, preventDefault: true },
+  { key: 'Mod-ArrowLeft', run: cursorGroupLeft, shift: selectGroupLeft, preventDefault: true },
+  { key: 'ArrowRight', run: cursorCharRight, shift: selectCharRight, preventDefault: true },
+  { key: 'Mod-ArrowRight', run: cursorGroupRight, shift: selectGroupRight, preventDefault: true },
+  { key: 'ArrowUp', run: cursorLineUp, shift: selectLineUp, preventDefault: true },
+  { key: 'ArrowDown', run: cursorLineDown, shift: selectLineDown, preventDefault: true },
+  { key: 'PageUp', run: cursorPageUp, shift: selectPageUp },
+  { key: 'PageDown', run: cursorPageDown, shift: selectPageDown },
+  { key: 'Home', run: cursorLineBoundaryBackward, shift: selectLineBoundaryBackward, preventDefault: true },
+  { key: 'Mod-Home', run: cursorDocStart, shift: selectDocStart },
+  { key: 'End', run: cursorLineBoundaryForward, shift: selectLineBoundaryForward, preventDefault: true },
+  { key: 'Mod-End', run: cursorDocEnd, shift: selectDocEnd },
+  { key: 'Mod-a', run: selectAll },
+  { key: 'Backspace', run: deleteCharacterBackward, shift: deleteCharacterBackward },
+  { key: 'Delete', run: deleteCharacterForward, preventDefault: true },
+  { key: 'Mod-Backspace', run: deleteGroupBackward, preventDefault: true },
+  { key: 'Mod-Delete', run: deleteGroupForward, preventDefault: true },
 ]);
 
 // The editor writes its selection into the page only while it has the focus. A selection set

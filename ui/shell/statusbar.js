@@ -15,10 +15,32 @@ export function refreshTitle() {
   document.title = pageTitle(label);
 }
 
+// The web view's number format reads the engine's locale data when first used, 10 to 20 ms that
+// would hold back the window's first frame. Until that frame, counts below 1000, which have no
+// digit groups, are written as plain digits; just after it, the bar is written again in the web
+// view's format (the same text, except on a system whose digits are other than these).
+let localeFormat = 'plain'; // then 'promised', then 'ready'
+
+function formatCount(count) {
+  if (localeFormat === 'ready' || count >= 1000) return Number(count).toLocaleString();
+  return String(count);
+}
+
+function promiseLocaleFormat() {
+  localeFormat = 'promised';
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      localeFormat = 'ready';
+      refreshStatusBar();
+    }, 0),
+  );
+}
+
 /** Rewrites the title and the five other status-bar items. */
 export function refreshStatusBar() {
+  if (localeFormat === 'plain') promiseLocaleFormat();
   refreshTitle();
-  const texts = statusTexts(getState(), translate);
+  const texts = statusTexts(getState(), translate, formatCount);
   setText('status-words', texts.words);
   setText('status-chars', texts.chars);
   setText('status-lines', texts.lines);
