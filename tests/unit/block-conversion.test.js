@@ -25,7 +25,7 @@ function lineStart(text, at) {
 
 /**
  * One edit: an insertion, a deletion, or a replacement, half of them at a line's
- * start. Gives the new text, and the bounds of the edit as the page knows them.
+ * start. Gives the new text, and the edit as the page sends it.
  */
 function randomEdit(text, random) {
   let at = random(text.length + 1);
@@ -34,22 +34,25 @@ function randomEdit(text, random) {
   const removed = kind === 0 ? 0 : Math.min(text.length - at, 1 + random(random(4) === 0 ? 200 : 8));
   const inserted = kind === 1 ? '' : INSERTS[random(INSERTS.length)];
   const edited = text.slice(0, at) + inserted + text.slice(at + removed);
-  return { text: edited, bounds: { before: text, prefix: at, suffix: text.length - at - removed } };
+  return { text: edited, edit: { from: at, to: at + removed, insert: inserted } };
 }
 
-/** Texts after random edits; every other one comes with the bounds of its edit. */
+/** Texts after random edits; every other one comes as its edit. */
 function editChain(start, steps, seed) {
   const random = randomSource(seed);
-  const chain = [{ text: start, bounds: null }];
+  const chain = [{ text: start, edit: null }];
   for (let i = 0; i < steps; i++) {
-    const { text, bounds } = randomEdit(chain.at(-1).text, random);
-    chain.push({ text, bounds: i % 2 ? bounds : null });
+    const { text, edit } = randomEdit(chain.at(-1).text, random);
+    chain.push({ text, edit: i % 2 ? edit : null });
   }
   return chain;
 }
 
 function typedChain(start, typed, at) {
-  return Array.from({ length: typed.length + 1 }, (_, i) => ({ text: start.slice(0, at) + typed.slice(0, i) + start.slice(at), bounds: null }));
+  return Array.from({ length: typed.length + 1 }, (_, i) => ({
+    text: start.slice(0, at) + typed.slice(0, i) + start.slice(at),
+    edit: i > 0 && i % 2 === 0 ? { from: at + i - 1, to: at + i - 1, insert: typed[i - 1] } : null,
+  }));
 }
 
 /** Converts the texts in order; returns the steps that differ from a whole conversion, and how many were partial. */
@@ -61,7 +64,8 @@ function runChain(chain) {
   const differing = [];
   let partial = 0;
   texts.forEach((text, i) => {
-    const { blocks, openHtml } = conversion.convert(text, chain[i].bounds);
+    const { edit } = chain[i];
+    const { blocks, openHtml } = edit ? conversion.convertEdit(edit) : conversion.convert(text);
     if (conversion.lastWasPartial) partial++;
     if (blocks.join('') !== expected[i].html || openHtml !== expected[i].openHtml) {
       differing.push({ step: i, before: texts[i - 1]?.slice(0, 300), after: text.slice(0, 300) });
@@ -140,4 +144,30 @@ test('a whole conversion elsewhere in between makes the next one whole', () => {
   const text = 'a[^1]\n\n[^1]: one\n\nbc\n';
   assert.equal(conversion.convert(text).blocks.join(''), renderMarkdown(text));
   assert.equal(conversion.lastWasPartial, false);
+});
+
+test('edits convert as whole conversions of the edited text do, after a carriage return, another document or an open tag', () => {
+  const conversion = new BlockConversion();
+  const steps = [
+    // [whole text or edit, the text it makes]
+    ['a\r\nb\n\nc\n', 'a\r\nb\n\nc\n'],
+    [{ from: 1, to: 2, insert: '' }, 'a\nb\n\nc\n'],
+    [{ from: 8, to: 8, insert: 'd\n' }, 'a\nb\n\nc\nd\n'],
+    [{ from: 0, to: 0, insert: '# T\r\n\r\n' }, '# T\r\n\r\na\nb\n\nc\nd\n'],
+    ['# T\n\npara[^1]\n\n[^1]: n\n', '# T\n\npara[^1]\n\n[^1]: n\n'],
+    ['other document', null],
+    [{ from: 9, to: 9, insert: ' more' }, '# T\n\npara more[^1]\n\n[^1]: n\n'],
+    [{ from: 0, to: 0, insert: '<div>\n\n' }, '<div>\n\n# T\n\npara more[^1]\n\n[^1]: n\n'],
+    [{ from: 7, to: 7, insert: 'x' }, '<div>\n\nx# T\n\npara more[^1]\n\n[^1]: n\n'],
+  ];
+  // Whole conversions first: each one replaces the converter's per-document state.
+  const expected = steps.map(([, text]) => text !== null && renderMarkdown(text));
+  steps.forEach(([step, text], i) => {
+    if (text === null) {
+      renderMarkdown(step);
+      return;
+    }
+    const { blocks } = typeof step === 'string' ? conversion.convert(step) : conversion.convertEdit(step);
+    assert.equal(blocks.join(''), expected[i], JSON.stringify(step));
+  });
 });

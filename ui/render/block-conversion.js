@@ -17,6 +17,7 @@ import {
   visitTokens,
 } from './markdown.js';
 import { closesWhatItOpens } from './html-closure.js';
+import { spliceInPlace } from './block-splice.js';
 
 // What a block holds that matters beyond it, one bit each.
 // An "<a " tag left open in one block keeps the converter from making links of
@@ -115,7 +116,9 @@ function meetingPoint(blocks, length, oldNext) {
 
 /**
  * The state of one conversion: the document's top-level blocks between the
- * footnote section's two slots, where each starts, and each one's HTML.
+ * footnote section's two slots, where each starts, and the HTML list: the first
+ * slot's HTML, each block's, then the footnote section's. The converter's lists
+ * become the state's own; partial conversions change them in place.
  */
 function conversionState(text, { tokens, blocks, links, conversion }) {
   const last = tokens.at(-1);
@@ -126,45 +129,80 @@ function conversionState(text, { tokens, blocks, links, conversion }) {
   if (end !== text.length) return null;
   return {
     text,
+    length: text.length,
     links,
     conversion,
-    head: tokens[0],
     tail: tail ? last : null,
-    headHtml: blocks[0],
-    tailHtml: tail ? blocks.at(-1) : null,
     body,
     starts,
-    html: blocks.slice(1, blocks.length - tail),
+    blocks,
     traits: body.map(traitsOf),
   };
 }
 
-function resultOf(state) {
-  const blocks = [state.headHtml, ...state.html];
-  if (state.tail) blocks.push(state.tailHtml);
-  return { blocks, openHtml: anyHas(state.traits, OPEN_HTML) };
+const resultOf = (state) => ({ blocks: state.blocks, openHtml: anyHas(state.traits, OPEN_HTML) });
+
+/** The text of the blocks `first` to `last` (inclusive) of a conversion: their sources joined. */
+function sourceOf(state, first, last) {
+  let source = '';
+  for (let i = first; i <= last; i++) source += state.body[i].raw;
+  return source;
+}
+
+/** The text of a conversion, joined from its blocks when it was not kept (after an edit). */
+function textOf(state) {
+  state.text ??= state.body.length === 0 ? '' : sourceOf(state, 0, state.body.length - 1);
+  return state.text;
+}
+
+/** A whole new text, compared with the last one. */
+function changeToText(old, text) {
+  const before = textOf(old);
+  const prefix = commonPrefixLength(before, text);
+  const suffix = commonSuffixLength(before, text, Math.min(before.length, text.length) - prefix);
+  return { length: text.length, prefix, suffix, slice: (from, to) => text.slice(from, to), whole: () => text };
 }
 
 /**
- * Converts `text` starting from the last conversion `old`: the new state, or
- * null when the change reaches beyond the blocks it touches (then the whole
- * document has to be converted). `bounds`, when not null, tells how much of the
- * start and the end of `text` is the same as in `bounds.before`.
+ * An edit ({ from, to, insert }) of the last text. A stretch of the new text is put together
+ * from the blocks around the edit: the whole text is only joined when a whole conversion needs
+ * it, since each copy of a long document costs far more than reading the blocks that changed.
  */
-function convertChange(old, text, bounds) {
-  const before = old.text;
-  // Bounds known from the edit spare comparing the two texts; they may be short of the longest.
-  const known = bounds !== null && bounds.before === before;
-  const prefix = known ? Math.min(bounds.prefix, before.length, text.length) : commonPrefixLength(before, text);
-  const limit = Math.min(before.length, text.length) - prefix;
-  const suffix = known ? Math.min(bounds.suffix, limit) : commonSuffixLength(before, text, limit);
-  const delta = text.length - before.length;
+function changeByEdit(old, { from, to, insert }) {
+  const length = old.length + insert.length - (to - from);
+  let text = null;
+  return {
+    length,
+    prefix: from,
+    suffix: old.length - to,
+    // [start, end) of the new text, where the old blocks `first` to `last` hold it and the edit.
+    slice(start, end, first, last) {
+      const source = sourceOf(old, first, last);
+      return source.slice(0, from - start) + insert + source.slice(to - start);
+    },
+    whole() {
+      const before = textOf(old);
+      text ??= before.slice(0, from) + insert + before.slice(to);
+      return text;
+    },
+  };
+}
+
+/**
+ * Converts the change of the last conversion `old` (see changeToText and changeByEdit): the new
+ * state, built in place of the old one, or null when the change reaches beyond the blocks it
+ * touches (then the whole document has to be converted, and `old` is as it was).
+ */
+function convertChange(old, change) {
+  const { prefix, length } = change;
+  const suffix = Math.min(change.suffix, old.length - prefix, length - prefix);
+  const delta = length - old.length;
   const { body, starts } = old;
   if (body.length === 0) return null;
 
   let first = Math.max(0, blockBefore(starts, prefix) - 1);
   while (!follows(body, first)) first--;
-  const changeEnd = before.length - suffix;
+  const changeEnd = old.length - suffix;
   let next = first + 1;
   while (next < body.length && (starts[next] < changeEnd || !follows(body, next))) next++;
   const from = starts[first];
@@ -176,8 +214,8 @@ function convertChange(old, text, bounds) {
   let keptFrom = body.length;
   if (next < body.length) {
     // The block after the meeting point is read too: the blank lines before it end at its first line.
-    const to = (next + 1 < body.length ? starts[next + 1] : before.length) + delta;
-    const blocks = lexBlocks(text.slice(from, to), old.links);
+    const to = (next + 1 < body.length ? starts[next + 1] : old.length) + delta;
+    const blocks = lexBlocks(change.slice(from, to, first, next), old.links);
     const traits = blocks.map(traitsOf);
     if (anyHas(traits, DOCUMENT_WIDE)) return null;
     const meeting = meetingPoint(blocks, starts[next] + delta - from, body[next]);
@@ -188,67 +226,117 @@ function convertChange(old, text, bounds) {
     }
   }
   if (read === null) {
-    if (text.length - from > text.length * MOST_OF_THE_DOCUMENT) return null;
-    read = lexBlocks(text.slice(from), old.links);
+    if (length - from > length * MOST_OF_THE_DOCUMENT) return null;
+    read = lexBlocks(change.slice(from, length, first, body.length - 1), old.links);
     readTraits = read.map(traitsOf);
     if (anyHas(readTraits, DOCUMENT_WIDE)) return null;
+    // The blocks read must cover the rest of the text, as the blocks they replace did.
+    if (startsOf(read, from).end !== length) return null;
   }
 
   const removedTraits = old.traits.slice(first, keptFrom);
   if (anyHas(removedTraits, DOCUMENT_WIDE)) return null;
   // The blocks kept after the change were read with no link tag open before them.
-  if (anyHas(readTraits, LINK_TAG) || anyHas(old.traits.slice(0, keptFrom), LINK_TAG)) return null;
+  if (anyHas(readTraits, LINK_TAG) || hasTraitBefore(old.traits, keptFrom, LINK_TAG)) return null;
 
-  const state = {
-    ...old,
-    text,
-    body: [...body.slice(0, first), ...read, ...body.slice(keptFrom)],
-    starts: [...starts.slice(0, first), ...startsOf(read, from).starts, ...starts.slice(keptFrom).map((s) => s + delta)],
-    traits: [...old.traits.slice(0, first), ...readTraits, ...old.traits.slice(keptFrom)],
-    html: [...old.html.slice(0, first), ...renderBlocks(read), ...old.html.slice(keptFrom)],
-  };
-  if (anyHas(readTraits, HEADING) || anyHas(removedTraits, HEADING)) renameHeadings(state);
-  return state;
+  const html = renderBlocks(read);
+  const removed = keptFrom - first;
+  const renamed =
+    anyHas(readTraits, HEADING) || anyHas(removedTraits, HEADING) ? headingsRenamed(old, first, removed, read, readTraits) : null;
+  // Nothing can fail from here on: the old state becomes the new one.
+  spliceInPlace(body, { start: first, deleteCount: removed, blocks: read });
+  spliceInPlace(old.traits, { start: first, deleteCount: removed, blocks: readTraits });
+  spliceInPlace(old.blocks, { start: first + 1, deleteCount: removed, blocks: html });
+  spliceInPlace(starts, { start: first, deleteCount: removed, blocks: startsOf(read, from).starts });
+  for (let i = first + read.length; i < starts.length; i++) starts[i] += delta;
+  for (const [index, blockHtml] of renamed ?? []) old.blocks[index] = blockHtml;
+  old.text = null;
+  old.length = length;
+  return old;
 }
 
-/** Renders again, in order, every block holding a heading and the footnote section, so ids are handed out afresh. */
-function renameHeadings(state) {
+function hasTraitBefore(traits, end, trait) {
+  for (let i = 0; i < end; i++) if ((traits[i] & trait) !== 0) return true;
+  return false;
+}
+
+/**
+ * Renders again, in order, every block holding a heading and the footnote section of the
+ * conversion as it will be with `read` in place of `removed` blocks from `first`, so ids are
+ * handed out afresh: [index in the HTML list, HTML] for each.
+ */
+function headingsRenamed(state, first, removed, read, readTraits) {
   restartHeadingIds();
-  state.traits.forEach((traits, i) => {
-    if (traits & HEADING) state.html[i] = renderBlocks([state.body[i]])[0];
-  });
-  if (state.tail) state.tailHtml = renderBlocks([state.tail])[0];
+  const renamed = [];
+  const renderAt = (index, block) => renamed.push([index, renderBlocks([block])[0]]);
+  for (let i = 0; i < first; i++) if (state.traits[i] & HEADING) renderAt(i + 1, state.body[i]);
+  for (let i = 0; i < read.length; i++) if (readTraits[i] & HEADING) renderAt(first + i + 1, read[i]);
+  const shift = read.length - removed;
+  for (let i = first + removed; i < state.body.length; i++) if (state.traits[i] & HEADING) renderAt(i + 1 + shift, state.body[i]);
+  if (state.tail) renderAt(state.blocks.length - 1 + shift, state.tail);
+  return renamed;
 }
 
 /** Converts the successive texts of one document, each as a whole conversion would. */
 export class BlockConversion {
   #last = null;
+  // The last text, when no conversion state stands for it (a document whose blocks do not
+  // cover it, or one that failed to convert).
+  #text = '';
   /** Whether the last text was converted from the one before (for tests and measurements). */
   lastWasPartial = false;
 
   /**
    * The document's top-level blocks as HTML, and whether raw HTML in one of them
    * leaves an element open (then the blocks parse apart differently than whole);
-   * throws the converter's error. `bounds` ({ before, prefix, suffix }) may say
-   * how much of the start and end of `text` is as in the text `before`.
+   * throws the converter's error. The list is this conversion's own: the next
+   * conversion changes it.
    */
-  convert(text, bounds = null) {
+  convert(text) {
+    const old = this.#takeLast();
+    const change = old && !text.includes('\r') ? changeToText(old, text) : null;
+    return this.#convert(old, change, () => text);
+  }
+
+  /** The same for the last text with an edit: `from` to `to` replaced by `insert`. */
+  convertEdit(edit) {
+    const last = this.#last;
+    const old = this.#takeLast();
+    if (!old) {
+      const before = last ? textOf(last) : this.#text;
+      const text = before.slice(0, edit.from) + edit.insert + before.slice(edit.to);
+      return this.#convert(null, null, () => text);
+    }
+    // The last text held no carriage return, or its blocks would not have covered it.
+    const change = changeByEdit(old, edit);
+    return this.#convert(edit.insert.includes('\r') ? null : old, change, () => change.whole());
+  }
+
+  /** The last conversion's state, if the converter still holds its document; either way it is used up. */
+  #takeLast() {
     const old = this.#last;
     this.#last = null;
     this.lastWasPartial = false;
-    if (old && old.conversion === lastConversionCount() && !text.includes('\r')) {
+    return old && old.conversion === lastConversionCount() ? old : null;
+  }
+
+  #convert(old, change, wholeText) {
+    if (old && change) {
       let state = null;
       try {
-        state = convertChange(old, text, bounds);
+        state = convertChange(old, change);
       } catch {
         // The whole conversion below gives the error, if there is one.
       }
       if (state) {
         this.#last = state;
+        this.#text = null;
         this.lastWasPartial = true;
         return resultOf(state);
       }
     }
+    const text = wholeText();
+    this.#text = text;
     const whole = renderMarkdownBlocks(text);
     const state = conversionState(text, whole);
     this.#last = state;

@@ -2,14 +2,32 @@
 // few blocks, so only those travel from the worker to the page, and the blocks
 // kept stay the same strings, which the page compares at no cost.
 
-/** The run of `next` that differs from `previous`, as { start, deleteCount, blocks }. */
-export function blockSplice(previous, next) {
-  const limit = Math.min(previous.length, next.length);
+/**
+ * The run of `next` that differs from `previous`, as { start, deleteCount, blocks }. Empty
+ * blocks of `next` (blocks that show nothing) are left out, as they are from `previous`: the
+ * lists are walked in place from both ends, since copying one of hundreds of thousands of
+ * blocks costs more than the walk.
+ */
+export function shownSplice(previous, next) {
   let start = 0;
-  while (start < limit && previous[start] === next[start]) start++;
-  let end = 0;
-  while (end < limit - start && previous[previous.length - 1 - end] === next[next.length - 1 - end]) end++;
-  return { start, deleteCount: previous.length - start - end, blocks: next.slice(start, next.length - end) };
+  let from = 0;
+  for (;;) {
+    while (from < next.length && next[from] === '') from++;
+    if (start === previous.length || from === next.length || previous[start] !== next[from]) break;
+    start++;
+    from++;
+  }
+  let end = previous.length;
+  let to = next.length;
+  for (;;) {
+    while (to > from && next[to - 1] === '') to--;
+    if (end === start || to === from || previous[end - 1] !== next[to - 1]) break;
+    end--;
+    to--;
+  }
+  const blocks = [];
+  for (let i = from; i < to; i++) if (next[i] !== '') blocks.push(next[i]);
+  return { start, deleteCount: end - start, blocks };
 }
 
 // More items than this spread into one call could overflow the engine's stack.

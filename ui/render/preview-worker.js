@@ -2,7 +2,7 @@
 // stopped without freezing the window.
 import { renderMarkdown } from './markdown.js';
 import { BlockConversion } from './block-conversion.js';
-import { blockSplice } from './block-splice.js';
+import { shownSplice, spliceInPlace } from './block-splice.js';
 import { packBlocks } from './block-packing.js';
 
 // One conversion of every common construct as the worker starts: the engine
@@ -25,43 +25,32 @@ renderMarkdown(WARM_UP_TEXT);
 // bare: the page wraps them for the preview and keeps the bare HTML for the exports.
 // Each text is converted from the one before it: an edit costs what it changes.
 const conversion = new BlockConversion();
-// The block list last sent, named by its request's id: the page keeps it, so
-// the next list can go as a change to it when the page names it as its base.
+// The blocks last sent, empty ones left out, named by its request's id: the page keeps
+// them, so the next list can go as a change to them when the page names them as its base.
 let sent = null;
 
-// The text last received: the page sends the next one as an edit of it.
-let received = '';
+const isShown = (html) => html !== '';
 
-function convert(id, text, base, bounds) {
-  const { blocks, openHtml } = conversion.convert(text, bounds);
+function send(id, base, { blocks, openHtml }) {
   if (openHtml) {
     sent = null;
     return { html: blocks.join('') };
   }
-  const shown = blocks.filter((html) => html !== '');
-  const previous = sent !== null && sent.id === base ? sent.blocks : null;
-  sent = { id, blocks: shown };
-  if (!previous) return { blocks: packBlocks(shown) };
-  const splice = blockSplice(previous, shown);
+  if (sent === null || sent.id !== base) {
+    const shown = blocks.filter(isShown);
+    sent = { id, blocks: shown };
+    return { blocks: packBlocks(shown) };
+  }
+  const splice = shownSplice(sent.blocks, blocks);
+  sent = { id, blocks: spliceInPlace(sent.blocks, splice) };
   return { splice: { ...splice, blocks: packBlocks(splice.blocks) } };
 }
 
-/** The text a message brings, and what is known of where it differs from the one before. */
-function textOf({ text, edit }) {
-  if (!edit) return { text, bounds: null };
-  const before = received;
-  return {
-    text: before.slice(0, edit.from) + edit.insert + before.slice(edit.to),
-    bounds: { before, prefix: edit.from, suffix: before.length - edit.to },
-  };
-}
-
+// A message brings a whole text, or an edit of the text before it.
 self.onmessage = ({ data }) => {
-  const { id, base } = data;
+  const { id, base, text, edit } = data;
   try {
-    const { text, bounds } = textOf(data);
-    received = text;
-    self.postMessage({ id, ...convert(id, text, base, bounds) });
+    self.postMessage({ id, ...send(id, base, edit ? conversion.convertEdit(edit) : conversion.convert(text)) });
   } catch (err) {
     sent = null;
     self.postMessage({ id, error: err instanceof Error ? err.message : String(err) });
