@@ -29,7 +29,10 @@ std::string systemError(int code) {
 }
 
 // Read and handed on in parts this long: work on the first can start while the rest is read.
+// The first is shorter, so that it arrives at once, and the page's code, cold at first, runs
+// its slowest on little text.
 constexpr std::size_t kReadPartBytes = 512 * 1024;
+constexpr std::size_t kFirstPartBytes = 64 * 1024;
 
 FileStamp stampFrom(const struct stat& info) {
     return FileStamp{
@@ -111,14 +114,18 @@ Result<DocumentText> readDocumentText(const std::string& path, const TextReceive
     if (info.st_size > kMaxDocumentBytes) {
         return openFailure(path, "the file is larger than 64 MB");
     }
+    const auto size = static_cast<std::size_t>(info.st_size);
     std::string bytes;
-    reserveLarge(bytes, static_cast<std::size_t>(info.st_size));
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    reserveLarge(bytes, size);
     DocumentTextDecoder decoder;
     std::size_t filled = 0;
     bool complete = false;
     while (!complete) {
-        const std::size_t wanted = std::min(kReadPartBytes, bytes.size() - filled);
+        const std::size_t wanted =
+            std::min(filled == 0 ? kFirstPartBytes : kReadPartBytes, size - filled);
+        // Sized part by part: filling the whole buffer first would hold back the first part
+        // (10 MB of fresh memory is 10 to 30 ms here).
+        bytes.resize(filled + wanted);
         const ssize_t got = wanted == 0 ? 0 : ::read(fd.get(), bytes.data() + filled, wanted);
         if (got < 0 && errno == EINTR) {
             continue;
@@ -127,7 +134,7 @@ Result<DocumentText> readDocumentText(const std::string& path, const TextReceive
             return openFailure(path, systemError(errno));
         }
         // Short of the size it had, the file shrank while it was read.
-        complete = got == 0 || filled + static_cast<std::size_t>(got) == bytes.size();
+        complete = got == 0 || filled + static_cast<std::size_t>(got) == size;
         // A NUL byte anywhere: the page's text could not hold the rest, and a save would cut it
         // off. Text given out before one is found is to be dropped with the failure.
         if (std::memchr(bytes.data() + filled, 0, static_cast<std::size_t>(got)) != nullptr) {
