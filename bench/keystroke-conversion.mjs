@@ -10,16 +10,18 @@ export function keystrokePlaces(text) {
   return { middle: text.indexOf('\n', text.length >> 1), end: text.length - 1 };
 }
 
-/** Times typing at `at`: the milliseconds of each keystroke's conversion, and how many were partial. */
+/**
+ * Times typing at `at`: the milliseconds of each keystroke's conversion, and how many were
+ * partial. Each keystroke comes as an edit of the text before it, as the page sends it.
+ */
 export function timeKeystrokes(text, at, now) {
   const conversion = new BlockConversion();
   conversion.convert(text);
   const ms = [];
   let partial = 0;
-  for (let i = 1; i <= TYPED; i++) {
-    const typed = text.slice(0, at) + 'x'.repeat(i) + text.slice(at);
+  for (let i = 0; i < TYPED; i++) {
     const start = now();
-    conversion.convert(typed);
+    conversion.convertEdit({ from: at + i, to: at + i, insert: 'x' });
     ms.push(now() - start);
     if (conversion.lastWasPartial) partial++;
   }
