@@ -53,7 +53,11 @@ function traitsOf(block) {
   return traits;
 }
 
-const anyHas = (traits, trait) => traits.some((t) => (t & trait) !== 0);
+/** Whether one of the first `end` traits holds `trait`. */
+function anyHas(traits, trait, end = traits.length) {
+  for (let i = 0; i < end; i++) if ((traits[i] & trait) !== 0) return true;
+  return false;
+}
 
 function commonPrefixLength(a, b) {
   const limit = Math.min(a.length, b.length);
@@ -237,7 +241,7 @@ function convertChange(old, change) {
   const removedTraits = old.traits.slice(first, keptFrom);
   if (anyHas(removedTraits, DOCUMENT_WIDE)) return null;
   // The blocks kept after the change were read with no link tag open before them.
-  if (anyHas(readTraits, LINK_TAG) || hasTraitBefore(old.traits, keptFrom, LINK_TAG)) return null;
+  if (anyHas(readTraits, LINK_TAG) || anyHas(old.traits, LINK_TAG, keptFrom)) return null;
 
   const html = renderBlocks(read);
   const removed = keptFrom - first;
@@ -253,11 +257,6 @@ function convertChange(old, change) {
   old.text = null;
   old.length = length;
   return old;
-}
-
-function hasTraitBefore(traits, end, trait) {
-  for (let i = 0; i < end; i++) if ((traits[i] & trait) !== 0) return true;
-  return false;
 }
 
 /**
