@@ -195,7 +195,7 @@ function listItemEnds(text, count) {
 }
 
 async function commandSeries(app, size, text) {
-  const count = Math.min(PRESSES, 8);
+  const count = PRESSES;
   const enterTimes = [];
   for (const end of listItemEnds(text, count)) {
     await placeCaret(app, 'editor', end);
