@@ -194,6 +194,48 @@ describe('rendering', () => {
     }
   });
 
+  test('renumbering thousands of headings gives the page its turns, and ends as a whole render', async () => {
+    const parts = Array.from({ length: 3_000 }, (_, i) => `## Notes\n\nText ${i}.`);
+    await load(parts.join('\n\n'));
+    const kept = await page.evaluateHandle(previewBlocks);
+    // The page's clock runs 40 ms on at every look, so each look ends a slice of the work: the
+    // comparison and the renumbering then go in many turns, whatever this machine's speed.
+    await page.evaluate(() => {
+      const now = performance.now.bind(performance);
+      let skew = 0;
+      performance.now = () => now() + (skew += 40);
+      window.__restoreClock = () => (performance.now = now);
+      window.__turnsAfterReply = null;
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (message) {
+        this.addEventListener('message', () => {
+          // The reply's own task has run the showing as far as it goes at once.
+          if (window.__turnsAfterReply !== null) return;
+          window.__turnsAfterReply = 0;
+          const turn = () => {
+            window.__turnsAfterReply++;
+            setTimeout(turn);
+          };
+          setTimeout(turn);
+          window.addEventListener('preview-updated', () => (window.__turns = window.__turnsAfterReply), { once: true });
+        });
+        Worker.prototype.postMessage = post;
+        return post.call(this, message);
+      };
+    });
+    const text = parts.with(0, parts[0].replace('## Notes', '## Renamed')).join('\n\n');
+    await load(text);
+    assert.ok((await page.evaluate(() => window.__turns)) >= 5, 'the page had its turns while the headings were renumbered');
+    await page.evaluate(() => window.__restoreClock());
+    const { same, total } = await keptAmong(kept);
+    assert.deepEqual([same, total], [5_999, 6_000]);
+    const { html, whole } = await previewAndWholeRender(text);
+    assert.equal(html, whole);
+    const ids = await page.evaluate(() => [...document.getElementById('preview').shadowRoot.querySelectorAll('h2')].map((h) => h.id));
+    assert.deepEqual(ids.slice(0, 3), ['renamed', 'notes', 'notes-1']);
+    assert.equal(ids.at(-1), 'notes-2998');
+  });
+
   test('edit after edit, only the changed blocks come from the worker, and the preview reads as a whole render', async () => {
     const start = [
       '# Same', 'Intro with a note[^n].', '## Part', 'Text one.', '| a | b |\n|---|---|\n| 1 | 2 |', '## Part', 'Text two.',

@@ -24,10 +24,32 @@ const CHUNK_LENGTH = 12_000;
 // A hidden chunk's height until the engine has laid it out once, from its
 // HTML's length: close enough for the scroll bar and scroll sync.
 const ESTIMATED_PX_PER_CHAR = 0.3;
-// How long new chunks go in before the page gets its turn.
-const INSERT_SLICE_MS = 30;
+// How long new chunks go in, or blocks are compared, before the page gets its turn.
+const SLICE_MS = 30;
+// Blocks compared between looks at the clock.
+const BLOCKS_PER_CLOCK_LOOK = 1024;
 
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+/** Work cut into slices of SLICE_MS, the page given its turn between them. */
+class WorkSlices {
+  #start;
+
+  /** `spent`: the task that starts the work has had its share already. */
+  constructor({ spent = false } = {}) {
+    this.#start = spent ? -Infinity : performance.now();
+  }
+
+  /** Whether the slice is over, looked at on every `every`th `count`. */
+  due(count = 0, every = 1) {
+    return count % every === 0 && performance.now() - this.#start > SLICE_MS;
+  }
+
+  async next() {
+    await nextTask();
+    this.#start = performance.now();
+  }
+}
 
 /** Parses block HTML into `container`, and returns the nodes of each block. */
 function parseInto(container, blocks) {
@@ -57,12 +79,11 @@ function parseInto(container, blocks) {
 async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
   const groups = [];
   // Many chunks start in a task of their own: the one that brought them in has had its share.
-  let sliceStart = blocks.length > CHUNK_BLOCKS ? -Infinity : performance.now();
+  const slices = new WorkSlices({ spent: blocks.length > CHUNK_BLOCKS });
   for (let first = 0; first < blocks.length; ) {
-    if (performance.now() - sliceStart > INSERT_SLICE_MS) {
-      await nextTask();
+    if (slices.due()) {
+      await slices.next();
       if (overtaken()) return groups;
-      sliceStart = performance.now();
     }
     let end = first;
     let length = 0;
@@ -180,11 +201,21 @@ export async function showBlocks(preview, blocks, shown, options) {
     blocks[index] === shown.blocks[shownIndex] ||
     headingsRenumbered(shown.blocks[shownIndex], blocks[index], shown.groups[shownIndex], renumber);
   const limit = Math.min(blocks.length, shown.blocks.length);
+  // A heading renamed renumbers every later one of its name: comparing and renumbering the blocks
+  // of a long document takes the engine up to a second, so the page gets its turns meanwhile.
+  // Results that come in the while wait; this one goes in whole, so the next compares with it.
+  const slices = new WorkSlices();
   let start = 0;
-  while (start < limit && keeps(start, start)) start++;
+  while (start < limit && keeps(start, start)) if (slices.due(++start, BLOCKS_PER_CLOCK_LOOK)) await slices.next();
   let end = 0;
-  while (end < limit - start && keeps(blocks.length - 1 - end, shown.blocks.length - 1 - end)) end++;
-  for (const [headings, ids] of renumber) headings.forEach((heading, i) => (heading.id = ids[i]));
+  while (end < limit - start && keeps(blocks.length - 1 - end, shown.blocks.length - 1 - end)) {
+    if (slices.due(++end, BLOCKS_PER_CLOCK_LOOK)) await slices.next();
+  }
+  let renumbered = 0;
+  for (const [headings, ids] of renumber) {
+    for (let i = 0; i < headings.length; i++) headings[i].id = ids[i];
+    if (slices.due(++renumbered, BLOCKS_PER_CLOCK_LOOK)) await slices.next();
+  }
   const kept = shown.groups.length - end;
   const removed = shown.groups.slice(start, kept).flat();
   const before = lastNodeBefore(shown.groups, start);

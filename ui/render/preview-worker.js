@@ -3,7 +3,7 @@
 import { renderMarkdown } from './markdown.js';
 import { BlockConversion } from './block-conversion.js';
 import { shownSplice, spliceInPlace } from './block-splice.js';
-import { packBlocks } from './block-packing.js';
+import { packBlocks, packSplice } from './block-packing.js';
 
 // One conversion of every common construct as the worker starts: the engine
 // compiles the converter's patterns and hot paths before the first real document.
@@ -42,8 +42,9 @@ function send(id, base, { blocks, openHtml }) {
     return { blocks: packBlocks(shown) };
   }
   const splice = shownSplice(sent.blocks, blocks);
+  const packed = packSplice(sent.blocks, splice);
   sent = { id, blocks: spliceInPlace(sent.blocks, splice) };
-  return { splice: { ...splice, blocks: packBlocks(splice.blocks) } };
+  return { splice: { ...splice, blocks: packed } };
 }
 
 // A message brings a whole text, or an edit of the text before it.

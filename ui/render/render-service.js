@@ -127,7 +127,7 @@ function withBlockList(id, result) {
     blockList = { id, bare, wrapped };
     return { blocks: bare };
   } else if (result.splice) {
-    const { bare: blocks, wrapped } = unpackBlocks(result.splice.blocks);
+    const { bare: blocks, wrapped } = unpackBlocks(result.splice.blocks, blockList);
     const splice = { ...result.splice, blocks };
     blockList = {
       id,
