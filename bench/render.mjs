@@ -81,7 +81,17 @@ async function benchmarkSizes(bundle, quick) {
     jscMedians[label] = median(jsc);
     console.log(`  ${label.padEnd(7)} ${fmt(median(node))} ${fmt(median(jsc)).padStart(16)}   ${(median(jsc) / median(node)).toFixed(2)}`);
   }
-  if (jscMedians['5 MB']) console.log(`  JavaScriptCore 5 MB / 1 MB: ${(jscMedians['5 MB'] / jscMedians['1 MB']).toFixed(2)}`);
+  if (!jscMedians['5 MB']) return;
+  console.log(`  JavaScriptCore 5 MB / 1 MB: ${(jscMedians['5 MB'] / jscMedians['1 MB']).toFixed(2)} (the medians above, taken minutes apart)`);
+  // The machine's speed drifts by a quarter over minutes: the two sizes measured back to back.
+  const bytes = Object.fromEntries(SIZES);
+  const ratios = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    const one = await inJsc(bundle, ['document', bytes['1 MB'], ITERATIONS['1 MB']]);
+    const five = await inJsc(bundle, ['document', bytes['5 MB'], ITERATIONS['5 MB']]);
+    ratios.push(median(five.wall) / median(one.wall));
+  }
+  console.log(`  JavaScriptCore 5 MB / 1 MB measured back to back: ${ratios.map((r) => r.toFixed(2)).join(', ')} (median ${median(ratios).toFixed(2)})`);
 }
 
 async function benchmarkKeystrokes(bundle, quick) {
