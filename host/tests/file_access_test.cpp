@@ -51,7 +51,12 @@ TEST(ReadDocumentText, HandsTheTextOnInPartsAsItIsRead) {
     Result<DocumentText> read =
         readDocumentText(file, [&](std::string_view part) { parts.emplace_back(part); });
     ASSERT_TRUE(read) << read.error().message;
-    EXPECT_GT(parts.size(), 1u);
+    // Short at first, so that the page starts on the text at once, then longer.
+    ASSERT_GE(parts.size(), 4u);
+    EXPECT_LE(parts[0].size(), 64u * 1024);
+    EXPECT_LT(parts[0].size(), parts[1].size());
+    EXPECT_LT(parts[1].size(), parts[2].size());
+    EXPECT_LT(parts[2].size(), parts[3].size());
     std::string joined;
     for (const std::string& part : parts) {
         EXPECT_EQ(toValidUtf8(part), part);

@@ -29,10 +29,16 @@ std::string systemError(int code) {
 }
 
 // Read and handed on in parts this long: work on the first can start while the rest is read.
-// The first is shorter, so that it arrives at once, and the page's code, cold at first, runs
-// its slowest on little text.
+// The first parts are shorter, each twice the one before, so that the first arrives at once
+// and the page, busy with one part, never waits long for the next: the page's code, cold at
+// first, runs its slowest on little text.
 constexpr std::size_t kReadPartBytes = 512 * 1024;
 constexpr std::size_t kFirstPartBytes = 64 * 1024;
+
+// 64 KB, 128 KB, 256 KB, then 512 KB.
+std::size_t partBytes(std::size_t partIndex) {
+    return std::min(kFirstPartBytes << std::min<std::size_t>(partIndex, 3), kReadPartBytes);
+}
 
 FileStamp stampFrom(const struct stat& info) {
     return FileStamp{
@@ -120,9 +126,8 @@ Result<DocumentText> readDocumentText(const std::string& path, const TextReceive
     DocumentTextDecoder decoder;
     std::size_t filled = 0;
     bool complete = false;
-    while (!complete) {
-        const std::size_t wanted =
-            std::min(filled == 0 ? kFirstPartBytes : kReadPartBytes, size - filled);
+    for (std::size_t part = 0; !complete; ++part) {
+        const std::size_t wanted = std::min(partBytes(part), size - filled);
         // Sized part by part: filling the whole buffer first would hold back the first part
         // (10 MB of fresh memory is 10 to 30 ms here).
         bytes.resize(filled + wanted);
