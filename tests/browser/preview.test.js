@@ -1,7 +1,9 @@
 // The live preview and contents list on the built page in headless Chromium.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { openApp } from './harness.js';
+import { renderMarkdown } from '../../ui/render/markdown.js';
 import { loadEditorText } from './editor-cases.js';
 import { previewBlocks, previewMarkup, wholeRenderMarkup } from './preview-markup.js';
 import { casesParsedOtherwise, rawHtmlBlockCases } from './raw-html-blocks.js';
@@ -328,6 +330,45 @@ describe('rendering', () => {
     assert.equal(await page.evaluate(() => window.__mutations), 0);
     await load('# Other');
     assert.equal(await page.$eval('#preview h1', (h) => h.textContent), 'Other');
+  });
+});
+
+describe('tabs', () => {
+  test("going back to another tab's document shows its render at once, without converting it again", async () => {
+    const first = '# First\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nA note.[^n]\n\n[^n]: Here.';
+    const second = '# Second\n\nPlain text.';
+    await load(first);
+    await page.click('[data-action="new"]');
+    await load(second);
+    await page.evaluate(() => {
+      window.__postsAfterSwitch = 0;
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (message) {
+        window.__postsAfterSwitch++;
+        return post.call(this, message);
+      };
+    });
+    for (const [tab, text] of [[0, first], [1, second], [0, first]]) {
+      const updated = page.evaluate(() => new Promise((done) => window.addEventListener('preview-updated', done, { once: true })));
+      await page.locator('#tab-bar .tab').nth(tab).click();
+      await updated;
+      const { html, whole } = await previewAndWholeRender(text);
+      assert.equal(html, whole);
+    }
+    assert.equal(await page.evaluate(() => window.__postsAfterSwitch), 0);
+    // The export takes the conversion kept with the document, which the other one's did not change.
+    await page.click('#export-toggle');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('.export-item[data-format="html"]')]);
+    const exported = await readFile(await download.path(), 'utf8');
+    assert.ok(exported.includes(renderMarkdown(first)), 'the HTML page holds the first document');
+    // An edit of the document shown converts again.
+    await page.focus('#editor');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' More.');
+    await page.waitForFunction(() => document.getElementById('preview').shadowRoot.textContent.includes('Here. More.'));
+    assert.equal(await page.evaluate(() => window.__postsAfterSwitch), 1);
+    const { html, whole } = await previewAndWholeRender(`${first} More.`);
+    assert.equal(html, whole);
   });
 });
 

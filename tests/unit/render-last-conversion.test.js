@@ -6,6 +6,7 @@ import { convertForPreview, lastConversionOf } from '../../ui/render/render-serv
 import { renderMarkdown } from '../../ui/render/markdown.js';
 import { htmlExportPage } from '../../ui/export/html-page.js';
 import { wordExportHtml } from '../../ui/export/word-html.js';
+import { wrapTables } from '../../ui/render/table-wrappers.js';
 
 const DOCUMENT = '# Notes\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nA note.[^n]\n\n[^n]: Here.\n';
 
@@ -32,4 +33,17 @@ test('no conversion is offered for another text, nor after a conversion that fai
   assert.ok(failed.error, 'a 20,000-deep quotation overflows the converter');
   assert.equal(lastConversionOf(tooDeep), null);
   assert.equal(lastConversionOf(DOCUMENT), null);
+});
+
+test("going back to another document offers that document's conversion, not the one left", async () => {
+  const other = '# Other\n\nText.';
+  await convertForPreview(DOCUMENT, null);
+  await convertForPreview(other, null);
+  const back = await convertForPreview(DOCUMENT, null);
+  assert.equal(back.html, wrapTables(renderMarkdown(DOCUMENT)));
+  assert.equal(lastConversionOf(DOCUMENT), renderMarkdown(DOCUMENT));
+  assert.equal(lastConversionOf(other), null);
+  // And the document left is offered again once it is back.
+  assert.equal((await convertForPreview(other, null)).html, renderMarkdown(other));
+  assert.equal(lastConversionOf(other), renderMarkdown(other));
 });

@@ -32,6 +32,14 @@ let blockList = null; // { id, bare, wrapped }
 // changed since: the next text goes as an edit of it, not copied whole.
 let posted = null;
 let changeSincePosted = null;
+// What the preview got for lastText, when its conversion succeeded.
+let lastForPreview = null;
+// The renders of texts shown before lastText, the one left last first: going back to another
+// tab's document shows it without converting it again (a 5 MB document takes the worker 10 s,
+// while the preview would show the document left).
+let recentRenders = []; // { text, bare, forPreview }
+const RECENT_RENDERS = 4;
+const RECENT_RENDERS_MAX_LENGTH = 32 * 1024 * 1024;
 
 /** How long the conversion of `text` may take before it is stopped, in milliseconds. */
 export function deadlineFor(text) {
@@ -66,12 +74,48 @@ async function renderOnPage(text) {
   }
 }
 
+/** Keeps the render of lastText among the recent ones, as another text takes its place. */
+function keepLastRender() {
+  if (lastForPreview === null) return;
+  const kept = { text: lastText, bare: lastBare, forPreview: lastForPreview };
+  let length = 0;
+  recentRenders = [kept, ...recentRenders.filter((render) => render.text !== lastText)].filter(
+    (render, index) => index < RECENT_RENDERS && (length += render.text.length) <= RECENT_RENDERS_MAX_LENGTH,
+  );
+}
+
+/** The bare block list, to be changed in place: a recent render that holds it gets a copy first. */
+function ownBareList() {
+  for (const render of recentRenders) if (render.bare === blockList.bare) render.bare = blockList.bare.slice();
+  return blockList.bare;
+}
+
+/** The recent render of `text`, taken from the list, or null. */
+function takeRecentRender(text) {
+  const index = recentRenders.findIndex((render) => render.text === text);
+  return index === -1 ? null : recentRenders.splice(index, 1)[0];
+}
+
 function start(job) {
   if (job.text === lastText) {
     // The preview already shows what this text gives (or that it was stopped).
     running = { id: 0, ...job };
     finish(lastTimedOut ?? { unchanged: true });
     return;
+  }
+  // A text that is no edit of the last one: another document, perhaps one shown before.
+  if (changeSincePosted === null) {
+    keepLastRender();
+    const recent = takeRecentRender(job.text);
+    if (recent) {
+      lastText = recent.text;
+      lastTimedOut = null;
+      lastBare = recent.bare;
+      lastBareJoined = null;
+      lastForPreview = recent.forPreview;
+      job.resolve(recent.forPreview);
+      return;
+    }
   }
   try {
     worker ??= startWorker();
@@ -108,11 +152,13 @@ function finish(data) {
   const result = withBlockList(done.id, data);
   lastText = done.text;
   lastTimedOut = result.timedOut ? result : null;
+  const shown = forPreview(result);
   if (!result.unchanged) {
     lastBare = result.html ?? blockList?.bare ?? null;
     lastBareJoined = null;
+    lastForPreview = lastBare === null ? null : shown;
   }
-  done.resolve(forPreview(result));
+  done.resolve(shown);
   if (waiting) {
     const next = waiting;
     waiting = null;
@@ -131,8 +177,8 @@ function withBlockList(id, result) {
     const splice = { ...result.splice, blocks };
     blockList = {
       id,
-      // Changed in place: no one else holds it (lastBare goes with lastText).
-      bare: spliceInPlace(blockList.bare, splice),
+      // Changed in place: lastBare goes with lastText.
+      bare: spliceInPlace(ownBareList(), splice),
       // A new list: the preview keeps the one it shows, and compares the next with it.
       wrapped: applySplice(blockList.wrapped, { ...splice, blocks: wrapped }),
     };
