@@ -463,6 +463,22 @@ describe('long documents', () => {
       return [first, offset()].map(Math.round);
     }, id);
 
+  test('most of a long document replaced: the chunks that stay keep their nodes, in order, as a whole render', async () => {
+    await load(text);
+    const parts = text.split('\n\n');
+    const kept = await page.evaluateHandle(previewBlocks);
+    // The first 5,000 of 6,000 blocks replaced by 200 others: 20 of the 24 chunks go.
+    const replaced = [...Array.from({ length: 100 }, (_, i) => `## Other ${i}\n\nNew ${i}.`), ...parts.slice(5_000)].join('\n\n');
+    await load(replaced);
+    const { same, total } = await keptAmong(kept);
+    assert.deepEqual([same, total], [1_000, 1_200]);
+    const { html, whole } = await previewAndWholeRender(replaced);
+    assert.equal(html, whole);
+    // And all of it replaced.
+    await load('# Short');
+    assert.equal((await previewAndWholeRender('# Short')).html, await wholeRenderMarkup(page, '# Short'));
+  });
+
   test('only the chunks near the view show their blocks; on paper, all of them', async () => {
     await load(text);
     await page.evaluate(() => { document.getElementById('preview').scrollTop = 0; });

@@ -24,6 +24,8 @@ const CHUNK_LENGTH = 12_000;
 // A hidden chunk's height until the engine has laid it out once, from its
 // HTML's length: close enough for the scroll bar and scroll sync.
 const ESTIMATED_PX_PER_CHAR = 0.3;
+// Chunks taken out one by one up to this many (see removeChunks).
+const MANY_CHUNKS = 8;
 // How long new chunks go in, or blocks are compared, before the page gets its turn.
 const SLICE_MS = 30;
 // Blocks compared between looks at the clock.
@@ -167,8 +169,28 @@ function removeNodes(nodes) {
   for (const [parent, count] of counts) {
     if (isChunk(parent) && count === parent.childNodes.length) emptied.add(parent);
   }
-  for (const chunk of emptied) chunk.remove();
+  removeChunks(emptied);
   for (const node of nodes) if (!emptied.has(node.parentNode)) node.remove();
+}
+
+/**
+ * Removes the chunks of `chunks` (a set, all in one preview). The engine takes each child taken
+ * out of a long preview on its own in 5 to 20 ms (761 chunks of a 5 MB document: 8 s), and all of
+ * a preview's children at once in a single pass (under 100 ms): when most go, the preview is
+ * emptied and those that stay put back.
+ */
+function removeChunks(chunks) {
+  const preview = chunks.values().next().value?.parentNode;
+  if (!preview) return;
+  const staying = [...preview.childNodes].filter((node) => !chunks.has(node));
+  if (chunks.size <= MANY_CHUNKS || chunks.size <= staying.length) {
+    for (const chunk of chunks) chunk.remove();
+    return;
+  }
+  const fragment = document.createDocumentFragment();
+  preview.replaceChildren();
+  for (const node of staying) fragment.appendChild(node);
+  preview.appendChild(fragment);
 }
 
 /**
