@@ -181,9 +181,8 @@ function removeNodes(nodes) {
  */
 function removeChunks(chunks) {
   const preview = chunks.values().next().value?.parentNode;
-  if (!preview) return;
-  const staying = [...preview.childNodes].filter((node) => !chunks.has(node));
-  if (chunks.size <= MANY_CHUNKS || chunks.size <= staying.length) {
+  const staying = chunks.size > MANY_CHUNKS ? [...preview.childNodes].filter((node) => !chunks.has(node)) : null;
+  if (staying === null || chunks.size <= staying.length) {
     for (const chunk of chunks) chunk.remove();
     return;
   }
