@@ -26,12 +26,27 @@ const CHUNK_LENGTH = 12_000;
 const ESTIMATED_PX_PER_CHAR = 0.3;
 // Chunks taken out one by one up to this many (see removeChunks).
 const MANY_CHUNKS = 8;
-// How long new chunks go in, or blocks are compared, before the page gets its turn.
-const SLICE_MS = 30;
+// How long new chunks go in, or blocks are compared, before the page gets its turn: with
+// the frame that lays out what went in, the page's timers wait for both.
+const SLICE_MS = 16;
 // Blocks compared between looks at the clock.
 const BLOCKS_PER_CLOCK_LOOK = 1024;
 
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+// A message posted to ourselves comes back as the next task at once; a timer set from a timer
+// waits 4 ms at least, which left the page idle a tenth of the time between slices.
+let yieldChannel = null;
+const yielding = [];
+
+function nextTask() {
+  if (yieldChannel === null) {
+    yieldChannel = new MessageChannel();
+    yieldChannel.port1.onmessage = () => yielding.shift()();
+  }
+  return new Promise((resolve) => {
+    yielding.push(resolve);
+    yieldChannel.port2.postMessage(null);
+  });
+}
 
 /** Work cut into slices of SLICE_MS, the page given its turn between them. */
 class WorkSlices {
