@@ -1,6 +1,7 @@
 // Documents benchmark in the real program (WebKitGTK under Xvfb), measured in the page:
 //  - opening a 10 MB Markdown file by path ("file-open") until its text is in the editor, to the
-//    frame that shows it, and until the preview has rendered it;
+//    frame that shows it, and until the preview has rendered it: the program's first open, and
+//    three opens of other files after it;
 //  - saving it (Save on the active, edited tab) until the tab is clean again, the page settled;
 //  - one bridge round trip (a file stamp), averaged;
 //  - switching between two 5 MB tabs, to the next painted frame.
@@ -14,6 +15,7 @@ const MB = 1024 * 1024;
 const ROUND_TRIPS = 200;
 const SWITCHES = 10;
 const SAVES = 7;
+const OPENS = 4;
 
 function markdown(bytes) {
   const block = '## Section\n\nSome *words* in a paragraph with `code` and a [link](https://example.com).\n\n- item one\n- item two\n\n';
@@ -63,6 +65,9 @@ const renderedAfter = async (app) => {
   );
 };
 
+// Closes the active tab, which holds no unsaved change.
+const closeActiveTab = (app) => app.execute(() => document.querySelector('#tab-bar .tab.active .tab-close').click());
+
 // Until the page's timers have run on time for a second: the work an open or a save leaves
 // behind (laying out the preview, collecting garbage) is over.
 const settled = (app) =>
@@ -87,14 +92,23 @@ const settled = (app) =>
 const folder = await mkdtemp(join(tmpdir(), 'scrivlet-bench-'));
 const app = await launchScrivlet();
 try {
-  const big = join(folder, 'big.md');
-  await writeFile(big, markdown(10 * MB));
-  // Once start-up's own work is over, as for every case below.
-  await settled(app);
-  const opened = await openByPath(app, big, 10 * MB);
-  console.log(`open 10 MB by path: text in the editor ${opened.inEditor.toFixed(0)} ms (target 300)`);
-  console.log(`  to the frame that shows it ${opened.painted.toFixed(0)} ms`);
-  console.log(`  preview rendered and painted ${(await renderedAfter(app)).toFixed(0)} ms`);
+  // The first open runs the page's code for the first time; the later ones, of other files,
+  // run it warm. Each waits for the one before to have rendered and its tab to be closed.
+  const opens = [];
+  let big = null;
+  for (let i = 0; i < OPENS; i++) {
+    if (big !== null) await closeActiveTab(app);
+    big = join(folder, `big-${i}.md`);
+    await writeFile(big, markdown(10 * MB));
+    // Once start-up's own work is over, as for every case below.
+    await settled(app);
+    opens.push({ ...(await openByPath(app, big, 10 * MB)), rendered: await renderedAfter(app) });
+  }
+  const [cold, ...warm] = opens;
+  const figures = (key) => `${cold[key].toFixed(0)} ms, then ${warm.map((open) => open[key].toFixed(0)).join(', ')} ms`;
+  console.log(`open 10 MB by path, the first and ${warm.length} more: text in the editor ${figures('inEditor')} (target 300)`);
+  console.log(`  to the frame that shows it ${figures('painted')}`);
+  console.log(`  preview rendered and painted ${figures('rendered')}`);
 
   // As a user saves: an edit at the end (one at the start would turn the first heading into
   // text and renumber every heading id after it), the preview updated, then Save until the tab is
