@@ -86,6 +86,9 @@ function parseInto(container, blocks) {
   return groups;
 }
 
+const fitsOneChunk = (blocks) =>
+  blocks.length <= CHUNK_BLOCKS && blocks.reduce((sum, html) => sum + html.length, 0) <= CHUNK_LENGTH;
+
 /**
  * Parses the blocks into new chunks put in before `next` (a chunk, or null for
  * the end), yielding to the page between slices of work; resolves to the nodes
@@ -95,8 +98,9 @@ function parseInto(container, blocks) {
  */
 async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
   const groups = [];
-  // Many chunks start in a task of their own: the one that brought them in has had its share.
-  const slices = new WorkSlices({ spent: blocks.length > CHUNK_BLOCKS });
+  // More than a chunk starts in a task of its own: the one that brought it in has had its
+  // share, and the frame that lays it out comes next.
+  const slices = new WorkSlices({ spent: !fitsOneChunk(blocks) });
   for (let first = 0; first < blocks.length; ) {
     if (slices.due()) {
       await slices.next();
@@ -165,8 +169,7 @@ function placeBetween(preview, nodes, before, after) {
  * Resolves to the nodes of each block put in (see insertChunks).
  */
 async function insertBlocks(preview, blocks, before, after, options) {
-  const few = blocks.length <= CHUNK_BLOCKS && blocks.reduce((sum, html) => sum + html.length, 0) <= CHUNK_LENGTH;
-  if (few && (before || after)) {
+  if (fitsOneChunk(blocks) && (before || after)) {
     const groups = parseInto(document.createElement('div'), blocks);
     const nodes = groups.flat();
     placeBetween(preview, nodes, before, after);
