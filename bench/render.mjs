@@ -111,6 +111,8 @@ async function benchmarkKeystrokes(bundle, quick) {
 function describe(result, deadlineMs) {
   if (result.timedOut) return `stopped at the deadline (${deadlineMs} ms)`;
   if (result.error) return `threw: ${result.error}`;
+  // The shell is given time to start on top of the deadline: a conversion may end within it.
+  if (result.ms > deadlineMs) return `past the deadline (${result.ms.toFixed(0)} ms)`;
   return `${result.ms.toFixed(1)} ms`;
 }
 
