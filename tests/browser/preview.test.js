@@ -479,6 +479,19 @@ describe('long documents', () => {
     assert.equal((await previewAndWholeRender('# Short')).html, await wholeRenderMarkup(page, '# Short'));
   });
 
+  test('the nodes of a document replaced are let go once it is gone', async () => {
+    await load(text);
+    await page.evaluate(() => {
+      const shown = document.getElementById('preview').shadowRoot.querySelectorAll('.markdown-preview > *');
+      window.__goneNodes = [shown[0], shown[Math.floor(shown.length / 2)], shown[shown.length - 1]].map((node) => new WeakRef(node));
+    });
+    await load('# Short');
+    const session = await page.context().newCDPSession(page);
+    await session.send('HeapProfiler.collectGarbage');
+    assert.deepEqual(await page.evaluate(() => window.__goneNodes.map((node) => node.deref() === undefined)), [true, true, true]);
+    await session.detach();
+  });
+
   test('only the chunks near the view show their blocks; on paper, all of them', async () => {
     await load(text);
     await page.evaluate(() => { document.getElementById('preview').scrollTop = 0; });

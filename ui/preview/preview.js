@@ -103,14 +103,19 @@ async function showResult({ html, blocks }, overtaken) {
   }
   const shortened = shortenLongBlocks(blocks);
   cutBlocks = new Map();
-  shownBlocks = await showBlocks(content, shortened.blocks, shownBlocks, { onPut: dropFontFacesIn, overtaken });
+  // The nodes taken out are not kept with what is shown: a long document left would stay in
+  // memory, and cost every collection of the page's garbage, until the next render.
+  const { inserted, removed, renumbered, ...shown } = await showBlocks(content, shortened.blocks, shownBlocks, {
+    onPut: dropFontFacesIn,
+    overtaken,
+  });
+  shownBlocks = shown;
   // Left part-way: the next result goes on from what went in, and tells it all as changed.
   const resumed = shownPart;
-  shownPart = !shownBlocks.complete;
+  shownPart = !shown.complete;
   if (shownPart) return false;
   sourceBlocks = blocks;
   cutBlocks = shortened.cuts;
-  const { inserted, removed, renumbered } = shownBlocks;
   lastChange = removed && !resumed ? changeOf(inserted, removed, renumbered) : null;
   return true;
 }
