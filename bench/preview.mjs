@@ -1,6 +1,7 @@
 // Preview benchmark in the real program (WebKitGTK under Xvfb, driven through
 // WebDriver): from the last keystroke to the preview painted, debounce included,
-// on mixed documents of 10 KB to 5 MB, with the longest stall of the page's
+// on mixed documents of 10 KB to 5 MB, typed at the end and on a blank line
+// between two blocks past the middle, with the longest stall of the page's
 // timers meanwhile; then every pathological input of the render benchmark: how
 // it ends (rendered, error paragraph, or out-of-date notice at the deadline),
 // when, and the longest timer stall, the editor's first frame of the text
@@ -73,24 +74,34 @@ async function loadDocument(app, text) {
   await app.waitFor(() => window.__settled, { timeout: 300_000, interval: 200 });
 }
 
+// Where the keystrokes go: after the last character, and into an empty line between two blocks
+// past the middle, which joins them into one (each keystroke at another such line).
+const KEYSTROKE_PLACES = ['at the end', 'on a blank line'];
+
+function placeCaret(place, keystroke) {
+  const editor = document.getElementById('editor');
+  const text = editor.value;
+  const at = place === 'at the end' ? text.length : text.indexOf('\n\n', Math.floor(text.length * (0.5 + 0.1 * keystroke))) + 1;
+  editor.focus();
+  editor.setSelectionRange(at, at);
+}
+
 async function benchKeystrokes(app) {
   console.log('Last keystroke to painted preview (debounce included), median of 3 keystrokes');
   for (const [label, size] of SIZES) {
     await loadDocument(app, mixedDocument(size, { rich: true }));
-    const runs = [];
-    for (let i = 0; i < KEYSTROKES; i++) {
-      await app.execute(() => {
-        const editor = document.getElementById('editor');
-        editor.focus();
-        editor.setSelectionRange(editor.value.length, editor.value.length);
-      });
-      await app.execute(armMeasurement);
-      await app.typeKeys('x');
-      runs.push(await awaitMeasurement(app, 120_000));
+    for (const place of KEYSTROKE_PLACES) {
+      const runs = [];
+      for (let i = 0; i < KEYSTROKES; i++) {
+        await app.execute(placeCaret, place, i);
+        await app.execute(armMeasurement);
+        await app.typeKeys('x');
+        runs.push(await awaitMeasurement(app, 120_000));
+      }
+      const ms = median(runs.map((r) => r.ms));
+      const stalls = runs.map((r) => r.longestStall.toFixed(0)).join(', ');
+      row(`${label}, ${place}`, `${ms.toFixed(0).padStart(6)} ms   longest timer stalls ${stalls} ms   (${runs.map((r) => r.outcome).join(', ')})`);
     }
-    const ms = median(runs.map((r) => r.ms));
-    const stalls = runs.map((r) => r.longestStall.toFixed(0)).join(', ');
-    row(label, `${ms.toFixed(0).padStart(6)} ms   longest timer stalls ${stalls} ms   (${runs.map((r) => r.outcome).join(', ')})`);
   }
 }
 

@@ -107,6 +107,10 @@ test('typing converts partially, and edits that reach other blocks still convert
     [' Renamed', at('## Part') + 7, true],
     ['\n# Title', at('Text') + 4, true],
     ['\n<div>', at('Text') + 4, false],
+    // Lines that join the blocks around them: reading meets the last conversion a few blocks on.
+    ['a new line', at('\n\n## Part') + 1, true],
+    ['x', at('- a'), true],
+    ['Before ', at('Intro'), true],
   ];
   for (const [typed, position, allPartial] of cases) {
     const texts = typedChain(document, typed, position);

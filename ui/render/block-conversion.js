@@ -107,6 +107,13 @@ function follows(tokens, index) {
   return type === 'space' || (type !== 'paragraph' && type !== 'text' && ENDS_WITH_BLANK_LINE.test(raw));
 }
 
+/** The first block from `index` on where reading may restart (see follows), or past the last. */
+function restartFrom(blocks, index) {
+  let at = index;
+  while (at < blocks.length && !follows(blocks, at)) at++;
+  return at;
+}
+
 /** Where the blocks read again end: the index past them in `blocks`, or -1 when they do not meet the old ones. */
 function meetingPoint(blocks, length, oldNext) {
   let at = 0;
@@ -207,8 +214,8 @@ function convertChange(old, change) {
   let first = Math.max(0, blockBefore(starts, prefix) - 1);
   while (!follows(body, first)) first--;
   const changeEnd = old.length - suffix;
-  let next = first + 1;
-  while (next < body.length && (starts[next] < changeEnd || !follows(body, next))) next++;
+  let next = restartFrom(body, first + 1);
+  while (next < body.length && starts[next] < changeEnd) next = restartFrom(body, next + 1);
   const from = starts[first];
 
   // Everything read is checked, the block past the meeting point too: reading a
@@ -216,9 +223,13 @@ function convertChange(old, change) {
   let read = null;
   let readTraits = null;
   let keptFrom = body.length;
-  if (next < body.length) {
+  // A change that joins blocks (a line typed into the blank lines between two) meets the last
+  // conversion further on: the stretch read grows, by twice as many blocks each time, up to
+  // most of the document.
+  for (let reach = 1; next < body.length; reach *= 2) {
     // The block after the meeting point is read too: the blank lines before it end at its first line.
     const to = (next + 1 < body.length ? starts[next + 1] : old.length) + delta;
+    if (reach > 1 && to - from > length * MOST_OF_THE_DOCUMENT) break;
     const blocks = lexBlocks(change.slice(from, to, first, next), old.links);
     const traits = blocks.map(traitsOf);
     if (anyHas(traits, DOCUMENT_WIDE)) return null;
@@ -227,7 +238,9 @@ function convertChange(old, change) {
       read = blocks.slice(0, meeting);
       readTraits = traits.slice(0, meeting);
       keptFrom = next;
+      break;
     }
+    next = restartFrom(body, next + reach);
   }
   if (read === null) {
     if (length - from > length * MOST_OF_THE_DOCUMENT) return null;
