@@ -3,8 +3,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { setFlagsFromString } from 'node:v8';
+import { runInNewContext } from 'node:vm';
 import { BlockConversion } from '../../ui/render/block-conversion.js';
-import { renderMarkdown } from '../../ui/render/markdown.js';
+import { renderMarkdown, renderMarkdownBlocks } from '../../ui/render/markdown.js';
 import { mixedDocument } from '../../bench/corpus.mjs';
 
 function randomSource(seed) {
@@ -174,4 +176,15 @@ test('edits convert as whole conversions of the edited text do, after a carriage
     const { blocks } = typeof step === 'string' ? conversion.convert(step) : conversion.convertEdit(step);
     assert.equal(blocks.join(''), expected[i], JSON.stringify(step));
   });
+});
+
+test('a whole conversion leaves its tokens to the caller: the converter keeps none of them', async () => {
+  setFlagsFromString('--expose-gc');
+  const collectGarbage = runInNewContext('gc');
+  const text = 'Some *words*[^n] and a [link][r].\n\n# Heading\n\n- item\n\n[^n]: A note.\n\n[r]: /u\n';
+  const tokens = new WeakRef(renderMarkdownBlocks(text).tokens);
+  // A weak reference holds its target until the task that made it ends.
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  collectGarbage();
+  assert.equal(tokens.deref(), undefined);
 });

@@ -138,17 +138,30 @@ function conversionState(text, { tokens, blocks, links, conversion }) {
   const { starts, end } = startsOf(body);
   // Blocks that do not cover the text exactly cannot be matched against it.
   if (end !== text.length) return null;
+  const traits = body.map(traitsOf);
   return {
     text,
     length: text.length,
     links,
     conversion,
     tail: tail ? last : null,
-    body,
+    body: outlinesOf(body, traits),
     starts,
     blocks,
-    traits: body.map(traitsOf),
+    traits,
   };
+}
+
+/**
+ * The blocks as a conversion keeps them: only those with a heading whole, to render again when
+ * ids change; of the others what tells where reading may restart and meet them again. A 10 MB
+ * document's tokens are millions of objects, which every collection of the worker would mark.
+ */
+function outlinesOf(blocks, traits) {
+  for (let i = 0; i < blocks.length; i++) {
+    if ((traits[i] & HEADING) === 0) blocks[i] = { type: blocks[i].type, raw: blocks[i].raw };
+  }
+  return blocks;
 }
 
 const resultOf = (state) => ({ blocks: state.blocks, openHtml: anyHas(state.traits, OPEN_HTML) });
@@ -261,7 +274,7 @@ function convertChange(old, change) {
   const renamed =
     anyHas(readTraits, HEADING) || anyHas(removedTraits, HEADING) ? headingsRenamed(old, first, removed, read, readTraits) : null;
   // Nothing can fail from here on: the old state becomes the new one.
-  spliceInPlace(body, { start: first, deleteCount: removed, blocks: read });
+  spliceInPlace(body, { start: first, deleteCount: removed, blocks: outlinesOf(read, readTraits) });
   spliceInPlace(old.traits, { start: first, deleteCount: removed, blocks: readTraits });
   spliceInPlace(old.blocks, { start: first + 1, deleteCount: removed, blocks: html });
   spliceInPlace(starts, { start: first, deleteCount: removed, blocks: startsOf(read, from).starts });

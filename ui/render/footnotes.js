@@ -212,6 +212,11 @@ export function footnoteExtension() {
         resetFootnotes();
         return markdown;
       },
+      // The document's tokens are the caller's once it is converted.
+      postprocess(html) {
+        documentTokens = [];
+        return html;
+      },
       processAllTokens(tokens) {
         // The record opens every document, whatever its first block is.
         if (this.block !== false) {

@@ -166,7 +166,12 @@ export function renderMarkdown(markdown) {
  */
 export function renderMarkdownBlocks(markdown) {
   renderMarkdown(markdown);
-  return { tokens: lastTokens, blocks: lastBlocks, links: lastLinks, conversion: conversionCount };
+  const converted = { tokens: lastTokens, blocks: lastBlocks, links: lastLinks, conversion: conversionCount };
+  // The caller keeps what it needs of the tokens; the converter lets go of them.
+  lastTokens = [];
+  lastBlocks = [];
+  markdownConverter.defaults.tokenizer.lexer = null;
+  return converted;
 }
 
 /** The count of the last whole conversion: while it is unchanged, the converter still holds that document's notes. */
