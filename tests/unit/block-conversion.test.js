@@ -113,6 +113,12 @@ test('typing converts partially, and edits that reach other blocks still convert
     ['a new line', at('\n\n## Part') + 1, true],
     ['x', at('- a'), true],
     ['Before ', at('Intro'), true],
+    // Next to a note's reference and the definitions: the same notes, numbered as before.
+    ['plain words', at('See[^1]') + 3, true],
+    ['\n\nA paragraph', at('[ref]: /x') - 2, true],
+    // A note's definition or a link's address changed: the document's notes and links change.
+    [' More.', at('Note.') + 5, false],
+    ['/more', at('/x') + 2, false],
   ];
   for (const [typed, position, allPartial] of cases) {
     const texts = typedChain(document, typed, position);

@@ -16,6 +16,7 @@ import {
   restartHeadingIds,
   visitTokens,
 } from './markdown.js';
+import { referencedNoteCount, withdrawReferences } from './footnotes.js';
 import { closesWhatItOpens } from './html-closure.js';
 import { spliceInPlace } from './block-splice.js';
 
@@ -25,20 +26,23 @@ import { spliceInPlace } from './block-splice.js';
 const LINK_TAG = 1;
 // Heading ids are unique per document: a heading changed renames later ones.
 const HEADING = 2;
-// Reference definitions feed links anywhere; notes are numbered in the order
-// of their first reference.
-const DOCUMENT_WIDE = 4;
+// Reference definitions feed links anywhere: read again, they must be the same.
+const LINK_DEFINITION = 4;
 // Raw HTML that leaves an element open reaches into the blocks after it.
 const OPEN_HTML = 8;
-const DOCUMENT_WIDE_TYPES = new Set(['def', 'footnote', 'footnoteRef']);
+// A note reference: read again in the same place, it keeps its number.
+const NOTE_REFERENCE = 16;
+// A note's definition feeds its section and its references: read again, it must be the same.
+const NOTE_DEFINITION = 32;
+const DEFINITION = LINK_DEFINITION | NOTE_DEFINITION;
+const TRAIT_OF_TYPE = { heading: HEADING, def: LINK_DEFINITION, footnoteRef: NOTE_REFERENCE, footnote: NOTE_DEFINITION };
 const LINK_TAG_PATTERN = /^<(?:a |\/a>)/i;
 // Past this share of the document, reading it whole costs about the same.
 const MOST_OF_THE_DOCUMENT = 0.5;
 
 function traitOf(token) {
   if (token.type === 'html') return LINK_TAG_PATTERN.test(token.raw) ? LINK_TAG : 0;
-  if (token.type === 'heading') return HEADING;
-  return DOCUMENT_WIDE_TYPES.has(token.type) ? DOCUMENT_WIDE : 0;
+  return Object.hasOwn(TRAIT_OF_TYPE, token.type) ? TRAIT_OF_TYPE[token.type] : 0;
 }
 
 /** The traits of a block: those of every token in it. */
@@ -159,9 +163,54 @@ function conversionState(text, { tokens, blocks, links, conversion }) {
  */
 function outlinesOf(blocks, traits) {
   for (let i = 0; i < blocks.length; i++) {
-    if ((traits[i] & HEADING) === 0) blocks[i] = { type: blocks[i].type, raw: blocks[i].raw };
+    if (traits[i] & HEADING) continue;
+    const { type, raw } = blocks[i];
+    blocks[i] = traits[i] & NOTE_REFERENCE ? { type, raw, notes: referencesIn([blocks[i]]) } : { type, raw };
   }
   return blocks;
+}
+
+/** The note references in `blocks` (tokens or outlines), in the order they were read. */
+function referencesIn(blocks) {
+  const references = [];
+  for (const block of blocks) {
+    if (block.notes) references.push(...block.notes);
+    else visitTokens(block, (token) => token.type === 'footnoteRef' && references.push(token));
+  }
+  return references;
+}
+
+/**
+ * Reads blocks of a piece of the last document. Null when the reading references a note not
+ * referenced before, which renumbers the notes after it; otherwise the references it read are
+ * taken back at once (see withdrawReferences), to be given their numbers when the blocks are kept.
+ */
+function readAgain(source, links) {
+  const noteCount = referencedNoteCount();
+  const blocks = lexBlocks(source, links);
+  if (referencedNoteCount() !== noteCount) return null;
+  withdrawReferences(referencesIn(blocks));
+  return blocks;
+}
+
+/** Whether the blocks read hold the same definitions (of links, of notes) as those they replace, in the same order. */
+function sameDefinitions(read, readTraits, replaced, replacedTraits) {
+  const definitions = (blocks, traits) => blocks.filter((_, i) => traits[i] & DEFINITION).map(({ raw }) => raw);
+  const fresh = definitions(read, readTraits);
+  const before = definitions(replaced, replacedTraits);
+  return fresh.length === before.length && fresh.every((raw, i) => raw === before[i]);
+}
+
+/**
+ * Gives the references in the blocks read the numbers of those in the blocks they replace, when
+ * they are the same notes in the same order; false otherwise (the notes' numbers may change).
+ */
+function renumberReferences(read, replaced) {
+  const fresh = referencesIn(read);
+  const before = referencesIn(replaced);
+  if (fresh.length !== before.length || fresh.some((ref, i) => ref.label !== before[i].label)) return false;
+  fresh.forEach((ref, i) => Object.assign(ref, { id: before[i].id, index: before[i].index }));
+  return true;
 }
 
 const resultOf = (state) => ({ blocks: state.blocks, openHtml: anyHas(state.traits, OPEN_HTML) });
@@ -231,8 +280,7 @@ function convertChange(old, change) {
   while (next < body.length && starts[next] < changeEnd) next = restartFrom(body, next + 1);
   const from = starts[first];
 
-  // Everything read is checked, the block past the meeting point too: reading a
-  // note reference counts it, so that conversion cannot be kept.
+  // Everything read is checked, the block past the meeting point too.
   let read = null;
   let readTraits = null;
   let keptFrom = body.length;
@@ -243,9 +291,9 @@ function convertChange(old, change) {
     // The block after the meeting point is read too: the blank lines before it end at its first line.
     const to = (next + 1 < body.length ? starts[next + 1] : old.length) + delta;
     if (reach > 1 && to - from > length * MOST_OF_THE_DOCUMENT) break;
-    const blocks = lexBlocks(change.slice(from, to, first, next), old.links);
-    const traits = blocks.map(traitsOf);
-    if (anyHas(traits, DOCUMENT_WIDE)) return null;
+    const blocks = readAgain(change.slice(from, to, first, next), old.links);
+    const traits = blocks?.map(traitsOf);
+    if (!traits) return null;
     const meeting = meetingPoint(blocks, starts[next] + delta - from, body[next]);
     if (meeting !== -1) {
       read = blocks.slice(0, meeting);
@@ -257,15 +305,16 @@ function convertChange(old, change) {
   }
   if (read === null) {
     if (length - from > length * MOST_OF_THE_DOCUMENT) return null;
-    read = lexBlocks(change.slice(from, length, first, body.length - 1), old.links);
-    readTraits = read.map(traitsOf);
-    if (anyHas(readTraits, DOCUMENT_WIDE)) return null;
+    read = readAgain(change.slice(from, length, first, body.length - 1), old.links);
+    readTraits = read?.map(traitsOf);
+    if (!readTraits) return null;
     // The blocks read must cover the rest of the text, as the blocks they replace did.
     if (startsOf(read, from).end !== length) return null;
   }
 
   const removedTraits = old.traits.slice(first, keptFrom);
-  if (anyHas(removedTraits, DOCUMENT_WIDE)) return null;
+  const replaced = body.slice(first, keptFrom);
+  if (!sameDefinitions(read, readTraits, replaced, removedTraits) || !renumberReferences(read, replaced)) return null;
   // The blocks kept after the change were read with no link tag open before them.
   if (anyHas(readTraits, LINK_TAG) || anyHas(old.traits, LINK_TAG, keptFrom)) return null;
 

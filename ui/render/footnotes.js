@@ -21,7 +21,7 @@ let documentTokens = [];
 let recordMoved = false;
 
 function newRecord() {
-  return { type: 'footnotes', raw: SECTION_TITLE, rawItems: [], items: [] };
+  return { type: 'footnotes', raw: SECTION_TITLE, items: [] };
 }
 
 function resetFootnotes() {
@@ -102,7 +102,6 @@ const definitionRule = {
     const { body, end } = readBody(src, start[0].length);
     const footnote = { type: 'footnote', raw: src.slice(0, end), label, refs: [], content: [] };
     footnote.content = readBlocks(this.lexer, body);
-    record.rawItems.push(footnote);
     if (!definitions.has(label)) {
       definitions.set(label, footnote);
       longestLabel = Math.max(longestLabel, label.length);
@@ -141,6 +140,19 @@ export function footnoteIds() {
     ids.push(`footnote-${encoded}`, ...refs.map(({ index }) => `footnote-ref-${encoded}${refSuffix(index)}`));
   }
   return ids;
+}
+
+/** How many notes have been referenced so far: a reading that references another changes their numbers. */
+export function referencedNoteCount() {
+  return counter;
+}
+
+/**
+ * Takes back references read again (tokens of notes already referenced): each note's list of
+ * references is as before the reading, and the reading's tokens stand apart from it.
+ */
+export function withdrawReferences(references) {
+  for (const { label } of references) definitions.get(label)?.refs.pop();
 }
 
 const referenceRule = {
