@@ -20,8 +20,8 @@ if (kind === 'document') {
   print(JSON.stringify({ wall }));
 } else if (kind === 'keystrokes') {
   const text = mixedDocument(Number(first), { rich: true });
-  const at = keystrokePlaces(text)[second];
-  print(JSON.stringify(timeKeystrokes(text, at, () => preciseTime() * 1000)));
+  const places = keystrokePlaces(text)[second];
+  print(JSON.stringify(timeKeystrokes(text, places, () => preciseTime() * 1000)));
 } else {
   const text = PATHOLOGICAL_CASES[Number(first)].build();
   try {

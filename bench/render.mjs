@@ -96,14 +96,14 @@ async function benchmarkSizes(bundle, quick) {
 
 async function benchmarkKeystrokes(bundle, quick) {
   console.log('\nKeystrokes, each converted from the conversion before it (as the preview does): median of 8');
-  console.log(`  ${'size, place'.padEnd(15)} ${'Node'.padStart(11)} ${'JavaScriptCore'.padStart(16)}   partial (jsc)`);
+  console.log(`  ${'size, place'.padEnd(18)} ${'Node'.padStart(11)} ${'JavaScriptCore'.padStart(16)}   partial (jsc)`);
   for (const [label, size] of quick ? SIZES.slice(0, 2) : SIZES) {
-    for (const place of ['middle', 'end']) {
+    for (const place of ['middle', 'end', 'blank line']) {
       const ours = await runInWorker({ kind: 'keystrokes', size, place });
       const theirs = await inJsc(bundle, ['keystrokes', size, place]);
       if (!ours.ms || !theirs.ms) throw new Error(`${label} ${place}: ${JSON.stringify(ours.ms ? theirs : ours)}`);
       const name = `${label}, ${place}`;
-      console.log(`  ${name.padEnd(15)} ${fmt(median(ours.ms))} ${fmt(median(theirs.ms)).padStart(16)}   ${theirs.partial} of ${theirs.ms.length}`);
+      console.log(`  ${name.padEnd(18)} ${fmt(median(ours.ms))} ${fmt(median(theirs.ms)).padStart(16)}   ${theirs.partial} of ${theirs.ms.length}`);
     }
   }
 }
