@@ -189,7 +189,8 @@ function readAgain(source, links) {
   const noteCount = referencedNoteCount();
   const blocks = lexBlocks(source, links);
   if (referencedNoteCount() !== noteCount) return null;
-  withdrawReferences(referencesIn(blocks));
+  // Without a note referenced, a reading holds no references to look for.
+  if (noteCount > 0) withdrawReferences(referencesIn(blocks));
   return blocks;
 }
 
@@ -206,6 +207,7 @@ function sameDefinitions(read, readTraits, replaced, replacedTraits) {
  * they are the same notes in the same order; false otherwise (the notes' numbers may change).
  */
 function renumberReferences(read, replaced) {
+  if (referencedNoteCount() === 0) return true;
   const fresh = referencesIn(read);
   const before = referencesIn(replaced);
   if (fresh.length !== before.length || fresh.some((ref, i) => ref.label !== before[i].label)) return false;
