@@ -12,10 +12,6 @@
 import { createChunk, isChunk } from './chunk-visibility.js';
 import { spliceInPlace } from '../render/block-splice.js';
 
-// Parsed between blocks to tell their nodes apart. A document's own comments
-// hold other text: this one is drawn at random when the page loads.
-const BREAK_TEXT = `block-break-${Math.random().toString(36).slice(2)}`;
-const BLOCK_BREAK = `<!--${BREAK_TEXT}-->`;
 const CHUNK_BLOCKS = 250;
 // Nor more HTML than a few screens' worth: showing a chunk styles and lays out all
 // of it, and a jump far into a long document shows one or two. Chunks of 250 mixed
@@ -68,54 +64,87 @@ class WorkSlices {
   }
 }
 
-/** Parses block HTML into `container`, and returns the nodes of each block. */
+// Each block is parsed on its own, where the preview's blocks are (in an element), and only the
+// count of nodes it made is kept: a node that a script has reached keeps an object of the
+// engine's for as long as it is shown, and every collection of the page's garbage visits all of
+// them (a 10 MB document has a million nodes at the top, which held the page for 120 to 180 ms
+// a collection). Blocks leave no element open, so each parses the same alone as in a whole.
+
+/** Parses block HTML to the end of `container`; returns how many top-level nodes each block made. */
 function parseInto(container, blocks) {
-  if (blocks.length === 0) return [];
-  container.innerHTML = blocks.join(BLOCK_BREAK);
-  const groups = [[]];
-  const breaks = [];
-  for (const node of container.childNodes) {
-    if (node.nodeType === Node.COMMENT_NODE && node.data === BREAK_TEXT) {
-      breaks.push(node);
-      groups.push([]);
-    } else {
-      groups.at(-1).push(node);
-    }
+  const counts = [];
+  const nodes = container.childNodes;
+  let before = nodes.length;
+  for (const html of blocks) {
+    container.insertAdjacentHTML('beforeend', html);
+    const after = nodes.length;
+    counts.push(after - before);
+    before = after;
   }
-  for (const node of breaks) node.remove();
-  return groups;
+  return counts;
 }
+
+// Where the blocks shown are: for each, its chunk and how many of the chunk's nodes it shows.
+// The blocks of a chunk come one after another, in order; a block without nodes counts nowhere.
+
+/** The index, among its chunk's nodes, of the first node of block `index`. */
+function offsetOf(places, index) {
+  const { chunk } = places[index];
+  let offset = 0;
+  for (let i = index - 1; i >= 0; i--) {
+    if (places[i].count === 0) continue;
+    if (places[i].chunk !== chunk) break;
+    offset += places[i].count;
+  }
+  return offset;
+}
+
+function nodesAt(chunk, offset, count) {
+  const nodes = [];
+  for (let i = 0; i < count; i++) nodes.push(chunk.childNodes[offset + i]);
+  return nodes;
+}
+
+/** The nodes block `index` shows. */
+function nodesOf(places, index) {
+  return nodesAt(places[index].chunk, offsetOf(places, index), places[index].count);
+}
+
+/** The nodes of block `index` of what showBlocks resolved to. */
+export const blockNodes = (shown, index) => nodesOf(shown.places, index);
 
 const fitsOneChunk = (blocks) =>
   blocks.length <= CHUNK_BLOCKS && blocks.reduce((sum, html) => sum + html.length, 0) <= CHUNK_LENGTH;
 
 /**
  * Parses the blocks into new chunks put in before `next` (a chunk, or null for
- * the end), yielding to the page between slices of work; resolves to the nodes
- * of each block put in: of all of them, or of those before the yield at which
- * `overtaken()` said to stop. `onPut([chunk])` sees each chunk as it goes in,
- * before the engine styles it.
+ * the end), yielding to the page between slices of work; resolves to where each
+ * block put in is (see offsetOf), of all of them or of those before the yield at
+ * which `overtaken()` said to stop, and the chunks put in. `onPut([chunk])` sees
+ * each chunk as it goes in, before the engine styles it.
  */
 async function insertChunks(preview, blocks, next, { onPut, overtaken }) {
-  const groups = [];
+  const places = [];
+  const chunks = [];
   // More than a chunk starts in a task of its own: the one that brought it in has had its
   // share, and the frame that lays it out comes next.
   const slices = new WorkSlices({ spent: !fitsOneChunk(blocks) });
   for (let first = 0; first < blocks.length; ) {
     if (slices.due()) {
       await slices.next();
-      if (overtaken()) return groups;
+      if (overtaken()) return { places, inserted: chunks };
     }
     let end = first;
     let length = 0;
     while (end < blocks.length && end - first < CHUNK_BLOCKS && length < CHUNK_LENGTH) length += blocks[end++].length;
     const chunk = createChunk(Math.ceil(length * ESTIMATED_PX_PER_CHAR));
-    for (const group of parseInto(chunk, blocks.slice(first, end))) groups.push(group);
+    for (const count of parseInto(chunk, blocks.slice(first, end))) places.push({ chunk, count });
     first = end;
     preview.insertBefore(chunk, next);
+    chunks.push(chunk);
     onPut([chunk]);
   }
-  return groups;
+  return { places, inserted: chunks };
 }
 
 // Node by node on purpose: WebKit's Range extractContents and deleteContents
@@ -127,15 +156,17 @@ function fragmentOf(nodes) {
   return fragment;
 }
 
-/** The first node of groups[from..], or null. */
-function firstNodeFrom(groups, from) {
-  for (let i = from; i < groups.length; i++) if (groups[i].length > 0) return groups[i][0];
+/** The first node of the blocks from `from` on, or null. */
+function firstNodeFrom(places, from) {
+  for (let i = from; i < places.length; i++) if (places[i].count > 0) return places[i].chunk.childNodes[offsetOf(places, i)];
   return null;
 }
 
-/** The last node of groups[..before), or null. */
-function lastNodeBefore(groups, before) {
-  for (let i = before - 1; i >= 0; i--) if (groups[i].length > 0) return groups[i].at(-1);
+/** The last node of the blocks before `before`, or null. */
+function lastNodeBefore(places, before) {
+  for (let i = before - 1; i >= 0; i--) {
+    if (places[i].count > 0) return places[i].chunk.childNodes[offsetOf(places, i) + places[i].count - 1];
+  }
   return null;
 }
 
@@ -166,17 +197,54 @@ function placeBetween(preview, nodes, before, after) {
 /**
  * Puts freshly parsed blocks between `before` and `after` (as for placeBetween):
  * in a neighbour's chunk when they are few, as chunks of their own when many.
- * Resolves to the nodes of each block put in (see insertChunks).
+ * Resolves to where each block put in is and what was put in (see insertChunks):
+ * the nodes, or the chunks.
  */
 async function insertBlocks(preview, blocks, before, after, options) {
   if (fitsOneChunk(blocks) && (before || after)) {
-    const groups = parseInto(document.createElement('div'), blocks);
-    const nodes = groups.flat();
+    const holder = document.createElement('div');
+    const counts = parseInto(holder, blocks);
+    const nodes = [...holder.childNodes];
+    const chunk = (after ?? before).parentNode;
     placeBetween(preview, nodes, before, after);
     options.onPut(nodes);
-    return groups;
+    return { places: counts.map((count) => ({ chunk, count })), inserted: nodes };
   }
   return insertChunks(preview, blocks, after ? chunkOpenedBy(after) : null, options);
+}
+
+/**
+ * Takes out the nodes of the blocks `start` to `end` (excluded), and the chunks they leave empty:
+ * a chunk that all go from goes whole, its nodes never reached. Returns what was taken out.
+ */
+function removeBlocks(places, start, end) {
+  const emptied = new Set();
+  const cut = [];
+  for (let i = start; i < end; ) {
+    if (places[i].count === 0) {
+      i++;
+      continue;
+    }
+    const { chunk } = places[i];
+    const offset = offsetOf(places, i);
+    let count = 0;
+    for (; i < end && (places[i].count === 0 || places[i].chunk === chunk); i++) count += places[i].count;
+    if (count === chunk.childNodes.length) emptied.add(chunk);
+    else cut.push(nodesAt(chunk, offset, count));
+  }
+  const taken = cut.flat();
+  for (const node of taken) node.remove();
+  if (emptied.size > 0) removeChunks(emptied);
+  return [...taken, ...emptied];
+}
+
+/** The blocks from `from` on that were in `chunk` before it was split at their first node: in its tail now. */
+function followSplit(places, from, chunk, tail) {
+  for (let i = from; i < places.length; i++) {
+    if (places[i].count === 0) continue;
+    if (places[i].chunk !== chunk) return;
+    places[i].chunk = tail;
+  }
 }
 
 /** Removes `nodes`, and the chunks they leave empty: a chunk that all go from goes whole. */
@@ -213,8 +281,9 @@ function removeChunks(chunks) {
 /**
  * Replaces the blocks of `preview` that changed since `shown` (what the last
  * call resolved to; null when the preview was last filled some other way) and
- * resolves to what it now shows, with the top-level nodes it put in and took
- * out, and whether headings were given new ids in place. Calls must not overlap.
+ * resolves to what it now shows, with what it put in and took out (top-level
+ * nodes, or whole chunks holding them), and whether headings were given new ids
+ * in place. Calls must not overlap.
  * `options.onPut(nodes)` sees the new nodes (or the new chunks holding them) as
  * they go in, before the engine styles them. Many new blocks go in over several
  * tasks; when `options.overtaken()` is true at a pause, it stops there: what it
@@ -224,21 +293,21 @@ function removeChunks(chunks) {
 export async function showBlocks(preview, blocks, shown, options) {
   if (!shown) {
     preview.replaceChildren();
-    const groups = await insertChunks(preview, blocks, null, options);
+    const { places, inserted } = await insertChunks(preview, blocks, null, options);
     return {
-      blocks: blocks.slice(0, groups.length),
-      groups,
-      inserted: groups.flat(),
+      blocks: blocks.slice(0, places.length),
+      places,
+      inserted,
       removed: null,
       renumbered: false,
-      complete: groups.length === blocks.length,
+      complete: places.length === blocks.length,
     };
   }
   const renumber = [];
   // Blocks alike but for their headings' ids stay, given the new ids.
   const keeps = (index, shownIndex) =>
     blocks[index] === shown.blocks[shownIndex] ||
-    headingsRenumbered(shown.blocks[shownIndex], blocks[index], shown.groups[shownIndex], renumber);
+    headingsRenumbered(shown.blocks[shownIndex], blocks[index], () => nodesOf(shown.places, shownIndex), renumber);
   const limit = Math.min(blocks.length, shown.blocks.length);
   // A heading renamed renumbers every later one of its name: comparing and renumbering the blocks
   // of a long document takes the engine up to a second, so the page gets its turns meanwhile.
@@ -255,19 +324,20 @@ export async function showBlocks(preview, blocks, shown, options) {
     for (let i = 0; i < headings.length; i++) headings[i].id = ids[i];
     if (slices.due(++renumbered, BLOCKS_PER_CLOCK_LOOK)) await slices.next();
   }
-  const kept = shown.groups.length - end;
-  const removed = shown.groups.slice(start, kept).flat();
-  const before = lastNodeBefore(shown.groups, start);
-  const after = firstNodeFrom(shown.groups, kept);
-  removeNodes(removed);
+  const kept = shown.places.length - end;
+  const before = lastNodeBefore(shown.places, start);
+  const after = firstNodeFrom(shown.places, kept);
+  const afterChunk = after?.parentNode;
+  const removed = removeBlocks(shown.places, start, kept);
   const changed = blocks.slice(start, blocks.length - end);
-  const groups = await insertBlocks(preview, changed, before, after, options);
-  const complete = groups.length === changed.length;
+  const { places, inserted } = await insertBlocks(preview, changed, before, after, options);
+  if (after && after.parentNode !== afterChunk) followSplit(shown.places, kept, afterChunk, after.parentNode);
+  const complete = places.length === changed.length;
   return {
-    blocks: complete ? blocks : [...blocks.slice(0, start + groups.length), ...blocks.slice(blocks.length - end)],
-    // The nodes of the blocks shown: the old list changed in place, as copies of hundreds of thousands cost.
-    groups: spliceInPlace(shown.groups, { start, deleteCount: kept - start, blocks: groups }),
-    inserted: groups.flat(),
+    blocks: complete ? blocks : [...blocks.slice(0, start + places.length), ...blocks.slice(blocks.length - end)],
+    // Where the blocks shown are: the old list changed in place, as copies of hundreds of thousands cost.
+    places: spliceInPlace(shown.places, { start, deleteCount: kept - start, blocks: places }),
+    inserted,
     removed,
     renumbered: renumber.length > 0,
     complete,
@@ -290,16 +360,16 @@ function openingHeadingIdEnd(html) {
 }
 
 /**
- * Whether `html` differs from `shownHtml`, which `nodes` show, only in the ids of
- * its headings; if so, adds [the headings, their new ids] to `renumber`.
+ * Whether `html` differs from `shownHtml`, whose nodes `shownNodes()` gives, only in
+ * the ids of its headings; if so, adds [the headings, their new ids] to `renumber`.
  */
-function headingsRenumbered(shownHtml, html, nodes, renumber) {
+function headingsRenumbered(shownHtml, html, shownNodes, renumber) {
   // A heading block, by far the most renumbered, is told without a pattern.
   const idEnd = openingHeadingIdEnd(html);
   const shownIdEnd = openingHeadingIdEnd(shownHtml);
   if (idEnd > 0 && shownIdEnd > 0) {
     const id = html.slice(8, idEnd);
-    const heading = nodes.find((node) => node.nodeType === Node.ELEMENT_NODE);
+    const heading = shownNodes().find((node) => node.nodeType === Node.ELEMENT_NODE);
     if (html.slice(idEnd) !== shownHtml.slice(shownIdEnd) || html[2] !== shownHtml[2] || id.includes('&')) return false;
     if (!heading?.matches(HEADINGS)) return false;
     renumber.push([[heading], [id]]);
@@ -307,7 +377,7 @@ function headingsRenumbered(shownHtml, html, nodes, renumber) {
   }
   if (!html.includes('<h') || withoutHeadingIds(html) !== withoutHeadingIds(shownHtml)) return false;
   const ids = Array.from(html.matchAll(HEADING_ID), (match) => match[2]);
-  const headings = nodes.flatMap((node) =>
+  const headings = shownNodes().flatMap((node) =>
     node.nodeType !== Node.ELEMENT_NODE ? [] : node.matches(HEADINGS) ? [node] : [...node.querySelectorAll(HEADINGS)],
   );
   // A heading of the text that the nodes do not hold as one (a cut block's rest, a comment's text).
@@ -322,12 +392,15 @@ function headingsRenumbered(shownHtml, html, nodes, renumber) {
  * returns the new nodes. Not while a showBlocks call is under way.
  */
 export function replaceBlock(shown, index, html) {
-  const old = shown.groups[index];
-  const [nodes] = parseInto(document.createElement('div'), [html]);
-  old[0].parentNode.insertBefore(fragmentOf(nodes), old[0]);
+  const old = nodesOf(shown.places, index);
+  const chunk = old[0].parentNode;
+  const holder = document.createElement('div');
+  parseInto(holder, [html]);
+  const nodes = [...holder.childNodes];
+  chunk.insertBefore(fragmentOf(nodes), old[0]);
   for (const node of old) node.remove();
   shown.blocks[index] = html;
-  shown.groups[index] = nodes;
+  shown.places[index] = { chunk, count: nodes.length };
   return nodes;
 }
 

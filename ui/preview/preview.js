@@ -2,7 +2,7 @@ import { convertForPreview, prepareConverter } from '../render/render-service.js
 import { translate } from '../core/i18n.js';
 import { elementsIn } from '../core/elements-in.js';
 import contentStyles from '../styles/preview-content.css?inline';
-import { replaceBlock, showBlocks, showWholeHtml } from './preview-blocks.js';
+import { blockNodes, replaceBlock, showBlocks, showWholeHtml } from './preview-blocks.js';
 import { forgetShownWhole, markShownWhole, shortenLongBlocks } from './long-blocks.js';
 import { showChunksInView, watchChunks } from './chunk-visibility.js';
 
@@ -189,7 +189,7 @@ function showWhole(indices) {
   const inserted = [];
   const removed = [];
   for (const index of indices) {
-    removed.push(...shownBlocks.groups[index]);
+    removed.push(...blockNodes(shownBlocks, index));
     inserted.push(...replaceBlock(shownBlocks, index, sourceBlocks[index]));
     markShownWhole(cutBlocks.get(index));
     cutBlocks.delete(index);
@@ -201,7 +201,7 @@ function showWhole(indices) {
 
 /** The index of the cut block whose bar is `bar`, or -1. */
 function cutBlockWithBar(bar) {
-  for (const index of cutBlocks.keys()) if (shownBlocks.groups[index].at(-1) === bar) return index;
+  for (const index of cutBlocks.keys()) if (blockNodes(shownBlocks, index).at(-1) === bar) return index;
   return -1;
 }
 
@@ -235,7 +235,7 @@ function showAllWholeForPrint() {
 // A language switch: the bars of cut blocks say it again.
 function retellCutBars() {
   for (const index of cutBlocks.keys()) {
-    const bar = shownBlocks.groups[index].at(-1);
+    const bar = blockNodes(shownBlocks, index).at(-1);
     bar.firstChild.textContent = translate('preview.longBlock');
     bar.lastChild.textContent = translate('preview.showWhole');
   }
