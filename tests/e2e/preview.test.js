@@ -3,6 +3,8 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { keys, launchScrivlet } from './harness/index.js';
 import { casesParsedOtherwise, rawHtmlBlockCases } from '../browser/raw-html-blocks.js';
+import { loadEditorText } from '../browser/editor-cases.js';
+import { previewMarkup, wholeRenderMarkup } from '../browser/preview-markup.js';
 
 let app;
 before(async () => {
@@ -191,4 +193,55 @@ test('raw HTML that closes what it opens parses the same block by block as in on
   const cases = rawHtmlBlockCases();
   assert.ok(cases.length > 80, `${cases.length} cases`);
   assert.deepEqual(await app.execute(casesParsedOtherwise, cases), []);
+});
+
+test('edit after edit in a long document, the preview in chunks reads as a whole render in the program\'s engine', async () => {
+  const section = (i) =>
+    [
+      `## ${i % 7 === 0 ? 'Same' : `Part ${i}`}`,
+      `Text ${i} with *words*, a note[^n${i % 5}] and \`code\`.`,
+      `- item ${i}\n- [ ] task`,
+      i % 4 === 0 ? `| a | b |\n|---|---|\n| ${i} | x |` : `> quoted ${i}`,
+      i % 9 === 0 ? '<div class="raw">raw <b>HTML</b></div>' : `\`\`\`js\nlet x = ${i};\n\`\`\``,
+    ].join('\n\n');
+  const notes = Array.from({ length: 5 }, (_, i) => `[^n${i}]: Note ${i}.`).join('\n\n');
+  // About 2,000 blocks: several chunks, so edits land inside chunks, at their edges and across them.
+  const text = `${Array.from({ length: 400 }, (_, i) => section(i)).join('\n\n')}\n\n${notes}\n`;
+  await app.execute(loadEditorText, text);
+
+  // Seeded, so that a failure comes back the same.
+  let seed = 7;
+  const random = (n) => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) % n);
+  const edits = [
+    (doc, at) => ({ from: at, to: at, insert: 'x' }),
+    (doc, at) => ({ from: at, to: at, insert: '\n\n' }),
+    (doc, at) => ({ from: at, to: Math.min(doc.length, at + 1 + random(60)), insert: '' }),
+    (doc, at) => ({ from: at, to: at, insert: '\n\n## Same\n\nA new block.\n\n' }),
+    // More blocks than a chunk holds, pasted between two blocks: they go in as chunks of their own.
+    (doc, at) => {
+      const gap = doc.indexOf('\n\n', at);
+      const place = gap < 0 ? doc.length : gap;
+      return { from: place, to: place, insert: `\n\n${'Pasted *line*.\n\n'.repeat(300)}` };
+    },
+    (doc) => {
+      const heading = doc.indexOf('## Same', random(doc.length));
+      return heading < 0 ? { from: 0, to: 0, insert: 'Start ' } : { from: heading + 3, to: heading + 7, insert: 'Renamed' };
+    },
+  ];
+  for (let step = 0; step < 30; step++) {
+    const doc = await app.execute(() => document.getElementById('editor').value);
+    const edit = edits[random(edits.length)](doc, random(doc.length + 1));
+    const next = doc.slice(0, edit.from) + edit.insert + doc.slice(edit.to);
+    const caret = edit.from + edit.insert.length;
+    await app.execute(
+      (change) =>
+        new Promise((done) => {
+          window.addEventListener('preview-updated', () => done(), { once: true });
+          document.getElementById('editor').applyEdit(change);
+        }),
+      { ...edit, selectionStart: caret, selectionEnd: caret },
+    );
+    const whole = await wholeRenderMarkup({ evaluate: (parse, html) => app.execute(parse, html) }, next);
+    assert.equal(await app.execute(previewMarkup), whole, `step ${step}: ${JSON.stringify(edit)}`);
+  }
 });
