@@ -84,6 +84,13 @@ function parseInto(container, blocks) {
   return counts;
 }
 
+/** Parses blocks apart from the preview: how many nodes each made, and all the nodes, in order. */
+function parseApart(blocks) {
+  const holder = document.createElement('div');
+  const counts = parseInto(holder, blocks);
+  return { counts, nodes: [...holder.childNodes] };
+}
+
 // Where the blocks shown are: for each, its chunk and how many of the chunk's nodes it shows.
 // The blocks of a chunk come one after another, in order; a block without nodes counts nowhere.
 
@@ -202,9 +209,7 @@ function placeBetween(preview, nodes, before, after) {
  */
 async function insertBlocks(preview, blocks, before, after, options) {
   if (fitsOneChunk(blocks) && (before || after)) {
-    const holder = document.createElement('div');
-    const counts = parseInto(holder, blocks);
-    const nodes = [...holder.childNodes];
+    const { counts, nodes } = parseApart(blocks);
     const chunk = (after ?? before).parentNode;
     placeBetween(preview, nodes, before, after);
     options.onPut(nodes);
@@ -394,9 +399,7 @@ function headingsRenumbered(shownHtml, html, shownNodes, renumber) {
 export function replaceBlock(shown, index, html) {
   const old = nodesOf(shown.places, index);
   const chunk = old[0].parentNode;
-  const holder = document.createElement('div');
-  parseInto(holder, [html]);
-  const nodes = [...holder.childNodes];
+  const { nodes } = parseApart([html]);
   chunk.insertBefore(fragmentOf(nodes), old[0]);
   for (const node of old) node.remove();
   shown.blocks[index] = html;
