@@ -603,7 +603,8 @@ describe('long documents', () => {
 
   test('a newer text that overtakes a long preview going in keeps what went in, and shows whole', async () => {
     // Headings only at the start: the newer text changes none, yet the contents list must come.
-    const parts = Array.from({ length: 60000 }, (_, i) => (i < 300 ? `## Part ${i}\n\nText ${i}.` : `Text ${i}.`));
+    // Long enough that it is still going in when the newer text's render comes, 150 ms later.
+    const parts = Array.from({ length: 150000 }, (_, i) => (i < 300 ? `## Part ${i}\n\nText ${i}.` : `Text ${i}.`));
     const newer = [...parts, '<p id="end">edited</p>'].join('\n\n');
     await load('');
     const { updates, firstKept } = await overtakeLongPreview(parts.join('\n\n'), newer, '#end');
