@@ -248,6 +248,27 @@ describe('gutter, statistics and caret', () => {
     });
   });
 
+  test('a new document is sized from the lines measured before: its height is right at once, a long line drawn once', async () => {
+    await load('measured\nlines');
+    const seen = await page.evaluate(async () => {
+      const editor = document.getElementById('editor');
+      const view = editor.view;
+      const frames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      editor.value = Array.from({ length: 5000 }, (_, i) => `line ${i}`).join('\n');
+      const estimated = view.contentHeight;
+      await frames();
+      const measured = view.contentHeight;
+      editor.value = 'word '.repeat(60_000);
+      const drawnFirst = view.contentDOM.textContent.length;
+      await frames();
+      const drawnMeasured = view.contentDOM.textContent.length;
+      return { estimated, measured, drawnFirst, drawnMeasured };
+    });
+    assert.ok(Math.abs(seen.estimated - seen.measured) < seen.measured / 200, `estimated ${seen.estimated} px, measured ${seen.measured} px`);
+    assert.ok(seen.drawnFirst < 60_000 * 5, 'the long line is drawn in part');
+    assert.equal(seen.drawnMeasured, seen.drawnFirst, 'characters of the long line drawn, first and once measured');
+  });
+
   test('a document read back before the view has scrolled it keeps the place it was shown at, also while hidden', async () => {
     const tops = await page.evaluate(async () => {
       const editor = document.getElementById('editor');

@@ -48,6 +48,7 @@ import {
   wrapSlot,
 } from './editor-document.js';
 import { findMarkField, setFindMark } from './find-mark.js';
+import { setStateKeepingLineSizes } from './measured-state-swap.js';
 import { UNCHANGED, joinChanges } from '../core/text-change.js';
 
 export { createEditorDocument, EditorDocument };
@@ -428,7 +429,7 @@ export class EditorSurface extends HTMLElement {
 
   #putInView(doc) {
     const view = this.#view;
-    view.setState(doc.state.update({ effects: displayEffects() }).state);
+    setStateKeepingLineSizes(view, doc.state.update({ effects: displayEffects() }).state);
     dropStalePageSelection(view);
     view.dispatch({ effects: doc.scroll ?? this.#atTop });
     this.#notYetScrolled = doc;
