@@ -217,16 +217,26 @@ describe('gutter, statistics and caret', () => {
     assert.deepEqual(attributes, [false, 'off', 'off', 'true']);
   });
 
-  test('word wrap switches the editor\'s no-wrap class and its button', async () => {
-    const wrapState = () => page.evaluate(() => [
-      document.getElementById('editor').classList.contains('no-wrap'),
-      document.querySelector('#toolbar [data-action="toggle-word-wrap"]').classList.contains('active'),
-    ]);
-    assert.deepEqual(await wrapState(), [false, true]);
+  test('word wrap switches the editor\'s no-wrap class and its button; a long word wraps or scrolls', async () => {
+    await load(`short\n${'*'.repeat(3000)}\nshort`);
+    // [no-wrap class, button active, the text wider than the editor, the long word's rows]
+    const wrapState = () => page.evaluate(async () => {
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      const editor = document.getElementById('editor');
+      const scroller = editor.view.scrollDOM;
+      const [first, long] = editor.view.contentDOM.querySelectorAll('.cm-line');
+      return [
+        editor.classList.contains('no-wrap'),
+        document.querySelector('#toolbar [data-action="toggle-word-wrap"]').classList.contains('active'),
+        scroller.scrollWidth > scroller.clientWidth,
+        Math.round(long.getBoundingClientRect().height / first.getBoundingClientRect().height) > 1,
+      ];
+    });
+    assert.deepEqual(await wrapState(), [false, true, false, true]);
     await page.click('#toolbar [data-action="toggle-word-wrap"]');
-    assert.deepEqual(await wrapState(), [true, false]);
+    assert.deepEqual(await wrapState(), [true, false, true, false]);
     await page.click('#toolbar [data-action="toggle-word-wrap"]');
-    assert.deepEqual(await wrapState(), [false, true]);
+    assert.deepEqual(await wrapState(), [false, true, false, true]);
   });
 
   test('a document shown before the view is built is read from at once, and the view starts with it', async () => {
