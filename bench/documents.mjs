@@ -10,6 +10,7 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchScrivlet } from '../tests/e2e/harness/index.js';
+import { pageSettled } from './page-settled.mjs';
 
 const MB = 1024 * 1024;
 const ROUND_TRIPS = 200;
@@ -68,27 +69,6 @@ const renderedAfter = async (app) => {
 // Closes the active tab, which holds no unsaved change.
 const closeActiveTab = (app) => app.execute(() => document.querySelector('#tab-bar .tab.active .tab-close').click());
 
-// Until the page's timers have run on time for a second: the work an open or a save leaves
-// behind (laying out the preview, collecting garbage) is over.
-const settled = (app) =>
-  app.waitFor(
-    () =>
-      new Promise((done) => {
-        let last = performance.now();
-        let longest = 0;
-        const tick = () => {
-          const now = performance.now();
-          longest = Math.max(longest, now - last);
-          last = now;
-          if (now - start < 1000) setTimeout(tick, 10);
-          else done(longest < 50);
-        };
-        const start = last;
-        setTimeout(tick, 10);
-      }),
-    { timeout: 60000, interval: 100 },
-  );
-
 const folder = await mkdtemp(join(tmpdir(), 'scrivlet-bench-'));
 const app = await launchScrivlet();
 try {
@@ -101,7 +81,7 @@ try {
     big = join(folder, `big-${i}.md`);
     await writeFile(big, markdown(10 * MB));
     // Once start-up's own work is over, as for every case below.
-    await settled(app);
+    await pageSettled(app);
     opens.push({ ...(await openByPath(app, big, 10 * MB)), rendered: await renderedAfter(app) });
   }
   const [cold, ...warm] = opens;
@@ -120,7 +100,7 @@ try {
       const end = editor.view.state.doc.length;
       editor.applyEdit({ from: end, to: end, insert: 'x' });
     });
-    await settled(app);
+    await pageSettled(app);
     saves.push(
       await app.execute(
         () =>
@@ -146,7 +126,7 @@ try {
   console.log(`save 10 MB (an edit at the end): written, tab clean: median ${median(cleanTimes).toFixed(0)} ms, max ${Math.max(...cleanTimes).toFixed(0)} ms (target 200)`);
   console.log(`  to the frame that shows it: median ${median(paintTimes).toFixed(0)} ms, max ${Math.max(...paintTimes).toFixed(0)} ms`);
 
-  await settled(app);
+  await pageSettled(app);
   const trip = await app.execute(async (path, count) => {
     await window.scrivletHost.call('fileStamp', { path });
     const start = performance.now();
@@ -164,7 +144,7 @@ try {
   await openByPath(app, second, 5 * MB);
   await renderedAfter(app);
   // The contents list of a long document fills in after the render.
-  await settled(app);
+  await pageSettled(app);
   const switches = await app.execute(async (count) => {
     const times = [];
     const tabOf = (name) =>

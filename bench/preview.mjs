@@ -11,6 +11,7 @@
 // Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
 import { keys, launchScrivlet } from '../tests/e2e/harness/index.js';
 import { loadEditorText } from '../tests/browser/editor-cases.js';
+import { pageSettled } from './page-settled.mjs';
 import { mixedDocument, PATHOLOGICAL_CASES, SIZES } from './corpus.mjs';
 
 const KEYSTROKES = 3;
@@ -113,6 +114,8 @@ async function benchPathological(app) {
   console.log(`  ${''.padEnd(36)}${'outcome'.padEnd(19)} ${'when'.padStart(9)}   ${'editor takes the text'.padEnd(24)}then until painted`);
   for (const { name, build } of PATHOLOGICAL_CASES) {
     await loadDocument(app, '# Good');
+    // Each input on a quiet page: collecting the garbage of the documents before is not its work.
+    await pageSettled(app);
     // Armed in the same call that sets the text, so a quick render is not missed.
     await app.execute(
       `(${armMeasurement})();
