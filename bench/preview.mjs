@@ -2,10 +2,10 @@
 // WebDriver): from the last keystroke to the preview painted, debounce included,
 // on mixed documents of 10 KB to 5 MB, typed at the end and on a blank line
 // between two blocks past the middle, with the longest stall of the page's
-// timers meanwhile; then every pathological input of the render benchmark: how
-// it ends (rendered, error paragraph, or out-of-date notice at the deadline),
-// when, and the longest timer stall, the editor's first frame of the text
-// apart; edits that renumber the headings of a long document (its ids count up
+// timers meanwhile; then every pathological input of the render benchmark, each
+// on a quiet page: how it ends (rendered, error paragraph, or out-of-date notice
+// at the deadline), when, and the longest timer stall, the editor's first frame
+// of the text apart; edits that renumber the headings of a long document (its ids count up
 // through repeated names); last, jumps far into a long document, the preview
 // following the editor.
 // Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
