@@ -5,9 +5,9 @@
 // timers meanwhile; then every pathological input of the render benchmark, each
 // on a quiet page: how it ends (rendered, error paragraph, or out-of-date notice
 // at the deadline), when, and the longest timer stall, the editor's first frame
-// of the text apart; edits that renumber the headings of a long document (its ids count up
-// through repeated names); last, jumps far into a long document, the preview
-// following the editor.
+// of the text apart; edits that renumber the headings of a long document (its
+// ids count up through repeated names); last, jumps far into a long document,
+// the preview following the editor.
 // Run: scripts/build.sh && node bench/preview.mjs   (CASES=0 skips the pathological inputs)
 import { keys, launchScrivlet } from '../tests/e2e/harness/index.js';
 import { loadEditorText } from '../tests/browser/editor-cases.js';
