@@ -5,11 +5,13 @@ import contentStyles from '../styles/preview-content.css?inline';
 import { blockNodes, replaceBlock, showBlocks, showWholeHtml } from './preview-blocks.js';
 import { forgetShownWhole, markShownWhole, shortenLongBlocks } from './long-blocks.js';
 import { showChunksInView, watchChunks } from './chunk-visibility.js';
+import { warmTextFaces } from './text-faces-warm-up.js';
 
 export const PREVIEW_DEBOUNCE_MS = 150;
 const ERROR_PREFIX = 'Error al renderizar: ';
 // Long enough for the window's first frames to go out before the worker loads.
 const WORKER_WARM_UP_DELAY_MS = 300;
+const FACES_WARM_UP_DELAY_MS = 600;
 
 let editor = null;
 let preview = null; // the scroll container; its shadow root holds the document
@@ -288,4 +290,5 @@ export function initPreview() {
     renderAndAnnounce(editor.value, editor.takeChange());
   }
   setTimeout(prepareConverter, WORKER_WARM_UP_DELAY_MS);
+  setTimeout(warmTextFaces, FACES_WARM_UP_DELAY_MS, preview.shadowRoot, content.className);
 }
