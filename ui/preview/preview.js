@@ -290,5 +290,5 @@ export function initPreview() {
     renderAndAnnounce(editor.value, editor.takeChange());
   }
   setTimeout(prepareConverter, WORKER_WARM_UP_DELAY_MS);
-  setTimeout(warmTextFaces, FACES_WARM_UP_DELAY_MS, preview.shadowRoot, content.className);
+  setTimeout(warmTextFaces, FACES_WARM_UP_DELAY_MS, preview, content);
 }

@@ -1,8 +1,9 @@
-// The engine finds and loads a font face the first time text needs it: 8 to 36 ms
+// The engine finds and loads a font face the first time text needs it: 8 to 53 ms
 // for each of the preview's faces in WebKitGTK (a heading with bold in it, a
-// paragraph's bold and italics, code, a table's header), all of it in the first
+// paragraph's strong and emphasis, code, a table's header), all of it in the first
 // render that uses them. After start-up, while the page is idle, each sample
-// below is laid out once, out of sight, in a task of its own.
+// below is laid out once, out of sight, in a task of its own: in a tree of its own
+// styled as the preview, so that the preview's own tree only ever holds the document.
 
 const SAMPLES = [
   '<h1>Aa <b>Bb</b> <em>Cc</em> <code>Dd</code></h1>',
@@ -14,18 +15,24 @@ const SAMPLES = [
   '<p><kbd>Aa</kbd> <sub>Bb</sub><sup>Cc</sup> <del>Dd</del></p>',
 ];
 
-/** Lays out each sample in `root` (the preview's tree, with its styles), as the class `className` styles it, one a task. */
-export function warmTextFaces(root, className) {
+/** Lays out each sample as `preview` (an element whose shadow tree holds `content`) would, one a task. */
+export function warmTextFaces(preview, content) {
+  const host = document.createElement('div');
+  host.setAttribute('aria-hidden', 'true');
+  const { fontFamily, fontSize, lineHeight } = getComputedStyle(preview);
+  Object.assign(host.style, { fontFamily, fontSize, lineHeight });
+  host.style.cssText += 'position: fixed; visibility: hidden; width: 40em; height: 0; overflow: hidden; contain: strict';
+  const tree = host.attachShadow({ mode: 'open' });
+  tree.adoptedStyleSheets = preview.shadowRoot.adoptedStyleSheets;
   const box = document.createElement('div');
-  box.className = className;
-  box.setAttribute('aria-hidden', 'true');
-  box.style.cssText = 'position: absolute; visibility: hidden; width: 40em; height: 0; overflow: hidden; contain: strict';
+  box.className = content.className;
+  tree.append(box);
   const warm = (index) => {
     if (index >= SAMPLES.length) return;
     box.innerHTML = SAMPLES[index];
-    root.append(box);
+    document.body.append(host);
     for (const element of box.querySelectorAll('*')) element.getBoundingClientRect();
-    box.remove();
+    host.remove();
     setTimeout(warm, 0, index + 1);
   };
   warm(0);
