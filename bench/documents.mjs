@@ -14,9 +14,9 @@ import { pageSettled } from './page-settled.mjs';
 
 const MB = 1024 * 1024;
 const ROUND_TRIPS = 200;
-const SWITCHES = 10;
+const SWITCHES = 30;
 const SAVES = 7;
-const OPENS = 4;
+const OPENS = 7;
 
 function markdown(bytes) {
   const block = '## Section\n\nSome *words* in a paragraph with `code` and a [link](https://example.com).\n\n- item one\n- item two\n\n';
@@ -85,7 +85,10 @@ try {
     opens.push({ ...(await openByPath(app, big, 10 * MB)), rendered: await renderedAfter(app) });
   }
   const [cold, ...warm] = opens;
-  const figures = (key) => `${cold[key].toFixed(0)} ms, then ${warm.map((open) => open[key].toFixed(0)).join(', ')} ms`;
+  const figures = (key) => {
+    const later = warm.map((open) => open[key]);
+    return `${cold[key].toFixed(0)} ms, then ${later.map((ms) => ms.toFixed(0)).join(', ')} ms (median ${median(later).toFixed(0)} ms)`;
+  };
   console.log(`open 10 MB by path, the first and ${warm.length} more: text in the editor ${figures('inEditor')} (target 300)`);
   console.log(`  to the frame that shows it ${figures('painted')}`);
   console.log(`  preview rendered and painted ${figures('rendered')}`);
@@ -158,7 +161,10 @@ try {
     }
     return times;
   }, SWITCHES);
-  console.log(`switch between two 5 MB tabs, to a painted frame: median ${median(switches).toFixed(0)} ms, max ${Math.max(...switches).toFixed(0)} ms (target 100)`);
+  const over = switches.filter((ms) => ms > 100).length;
+  console.log(
+    `switch between two 5 MB tabs, to a painted frame: median ${median(switches).toFixed(0)} ms, max ${Math.max(...switches).toFixed(0)} ms, ${over} of ${switches.length} over 100 ms (target 100)`,
+  );
 } finally {
   await app.quit();
   await rm(folder, { recursive: true, force: true });
