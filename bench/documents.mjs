@@ -1,10 +1,11 @@
 // Documents benchmark in the real program (WebKitGTK under Xvfb), measured in the page:
 //  - opening a 10 MB Markdown file by path ("file-open") until its text is in the editor, to the
 //    frame that shows it, and until the preview has rendered it: the program's first open, and
-//    three opens of other files after it;
+//    six opens of other files after it, with their median;
 //  - saving it (Save on the active, edited tab) until the tab is clean again, the page settled;
 //  - one bridge round trip (a file stamp), averaged;
-//  - switching between two 5 MB tabs, to the next painted frame.
+//  - switching between two 5 MB tabs, to the next painted frame: the median, the longest, and
+//    how many took over 100 ms.
 // Run: scripts/build.sh && node bench/documents.mjs
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
