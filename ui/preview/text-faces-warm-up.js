@@ -19,9 +19,9 @@ const SAMPLES = [
 export function warmTextFaces(preview, content) {
   const host = document.createElement('div');
   host.setAttribute('aria-hidden', 'true');
+  host.style.cssText = 'position: fixed; visibility: hidden; width: 40em; height: 0; overflow: hidden; contain: strict';
   const { fontFamily, fontSize, lineHeight } = getComputedStyle(preview);
   Object.assign(host.style, { fontFamily, fontSize, lineHeight });
-  host.style.cssText += 'position: fixed; visibility: hidden; width: 40em; height: 0; overflow: hidden; contain: strict';
   const tree = host.attachShadow({ mode: 'open' });
   tree.adoptedStyleSheets = preview.shadowRoot.adoptedStyleSheets;
   const box = document.createElement('div');
